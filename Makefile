@@ -1,0 +1,50 @@
+# Two commands for a fresh Debian or Ubuntu machine:
+#   make run    installs what is missing, builds, starts Tarn Finder
+#   make test   installs what is missing, builds, runs every test headless
+# `make bench` builds and runs the benchmarks (see bench/README.md).
+
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
+            qt6-image-formats-plugins libglib2.0-dev libgl-dev python3
+BENCH_PACKAGES := ripgrep
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps bench-deps configure build run test bench clean
+
+all: build
+
+# Installs only the packages that are not there yet, so a prepared machine
+# never touches the network.
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+bench-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
+
+$(BUILD_DIR)/build.ninja: | deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+configure: $(BUILD_DIR)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD_DIR)
+
+run: build
+	./$(BUILD_DIR)/tarn-finder
+
+test: build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+bench: bench-deps build
+	python3 bench/run.py --build $(BUILD_DIR) $(BENCH_ARGS)
+
+clean:
+	rm -rf $(BUILD_DIR)

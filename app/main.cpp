@@ -1,0 +1,13 @@
+#include "mainwindow/Form1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarn Finder"));
+    QApplication::setApplicationVersion(QStringLiteral(TARN_FINDER_VERSION));
+    Form1 window;
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "search/ContentTest.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class AnimationControl;
+class DirList;
+class FileList;
+class ListView;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class StatusPanel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QWidget;
+class QMenu;
+class QAction;
+
+// The main window: the search criteria, the search buttons and the result
+// list. The handlers of each subsystem live in the folder of that subsystem
+// (search/ for the search itself).
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // The number of rows in the result list.
+    qsizetype getLVI();
+    bool isSearching() const { return searching != 0; }
+
+public slots:
+    void resetSearch();
+    void Command1_Click();
+    void Command2_Click();
+    void cmdReset_Click();
+    void dirList_Change();
+    void txtSearch_Change();
+    void mnuFileClose_Click();
+
+public:
+    // Size criterion for a file of `fileLength` bytes, read from the Size
+    // page at every call.
+    bool solveSize(qint64 fileLength);
+    void wkgetfile(const QString &wkfile);
+    void buildExclude();
+
+    // -1 tells the caller to abandon the walk.
+    short searchDir(const QString &folder, const QString &returnFolder);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct FolderVisit;
+
+    void createControls();
+    void createMenus();
+    QWidget *createLocationPage(QWidget *parent);
+    QWidget *createStringSearchPage(QWidget *parent);
+    QWidget *createSizePage(QWidget *parent);
+    QWidget *createDatePage(QWidget *parent);
+    void createButtonFrame(QWidget *parent);
+    void createStatusBar();
+    void setPanelText(int panel, const QString &text);
+
+    bool enterFolder(const QString &folder, const QString &returnFolder, std::vector<FolderVisit> &stack);
+    void finishFolder(const FolderVisit &visit);
+    void fileStep(qsizetype index, const QString &folderText);
+    ContentOutcome testContent(qsizetype index, const ContentQuery &query);
+    bool isExcluded(const QString &name);
+
+public:
+    // Controls, named as the window is designed.
+    QTabWidget *TabStrip1 = nullptr;
+    QWidget *Picture1 = nullptr;
+    QWidget *TabPic[4] = {};
+    QLabel *Label1 = nullptr;
+    QLineEdit *txtSearch = nullptr;
+    QLabel *Label2 = nullptr;
+    QComboBox *txtDrive = nullptr;
+    QPushButton *cmdBrowse = nullptr;
+    QCheckBox *chkSubDir = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *txtSString = nullptr;
+    QCheckBox *chkSCase = nullptr;
+    QRadioButton *chkSearch[2] = {};
+    QLabel *Label4 = nullptr;
+    QLineEdit *txtExclude = nullptr;
+    QLabel *Label5 = nullptr;
+    QComboBox *cboSize = nullptr;
+    QLineEdit *txtMlen = nullptr;
+    QWidget *UpDown1 = nullptr;
+    QComboBox *cboSUnit = nullptr;
+    QLabel *Label6 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    AnimationControl *Animation1 = nullptr;
+    QPushButton *cmdReset = nullptr;
+    ListView *ListView1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QTimer *tmr_search = nullptr;
+    DirList *dirList = nullptr;
+    FileList *filList = nullptr;
+    StatusPanel *Panel[4] = {}; // Panel1 to Panel4 of StatusBar1
+    QMenu *mnuFile = nullptr;
+    QAction *mnuFileClose = nullptr;
+
+private:
+    short searching = 0;
+    qint32 idx = 0;
+    QString workStr;
+    QStringList excludeList;
+    // The content test of the last file, kept while its query stays the same
+    // so its read buffer serves the whole search.
+    std::unique_ptr<ContentTester> contentTester;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+struct FileFacts {
+    qint64 size = 0;
+    qint64 modifiedMs = 0;
+};
+
+// An open file descriptor, closed with its owner.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor &&other) noexcept : fd_(other.release()) {}
+    FileDescriptor &operator=(FileDescriptor &&other) noexcept;
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor();
+
+    int get() const { return fd_; }
+    int release();
+
+private:
+    int fd_ = -1;
+};
+
+// One folder of the file system as read for the folder and file lists.
+// Paths and names are the file system's bytes. The folder stays open, so
+// its sub-folders and files are reached by name however long or deep
+// their full path is.
+struct FolderListing {
+    QByteArray path;
+    FileDescriptor folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool pseudoFileSystem = false;      // proc, sysfs and the like
+    std::vector<QByteArray> subFolders; // real folders, not links to them; sorted
+    std::vector<QByteArray> files;      // regular files and links to them; sorted
+
+    // Size and modification time of a regular file in the folder (links
+    // followed); nothing for anything else or when it cannot be read.
+    std::optional<FileFacts> fileFacts(const QByteArray &name) const;
+    // Opens a file of the folder for reading without ever blocking on it;
+    // -1 when it cannot be opened.
+    int openFile(const QByteArray &name) const;
+};
+
+namespace FolderReader {
+
+// Lists a folder, leaving out names that start with a dot (hidden) and
+// anything that is neither a folder nor a regular file (FIFOs, sockets,
+// devices, dangling links). Nothing when the folder cannot be read. A
+// folder on a pseudo file system is listed as empty unless `pseudoAllowed`.
+std::optional<FolderListing> read(const QByteArray &path, bool pseudoAllowed);
+
+// Lists the sub-folder `name` of an open folder; `path` is its full path.
+// A link put in the folder's place since the parent was listed is refused.
+std::optional<FolderListing> readChild(const FolderListing &parent, const QByteArray &name, const QByteArray &path,
+                                       bool pseudoAllowed);
+
+// Whether the folder at `path` lies on a pseudo file system.
+bool isOnPseudoFileSystem(const QByteArray &path);
+
+// A deep walk keeps one folder open per level: allow as many open files
+// as the system lets this process have.
+void raiseOpenFileLimit();
+
+} // namespace FolderReader

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+// One panel of the status bar. A search sets the folder panel at every
+// folder it enters; the panel takes the text at once but repaints at most
+// a few times a second, and its size never depends on its text, so the
+// status bar is not laid out again for every folder.
+class StatusPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int repaintIntervalMs = 100;
+
+    explicit StatusPanel(QWidget *parent = nullptr);
+
+    QString text() const { return text_; }
+    void setText(const QString &text);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString text_;
+    QTimer repaintTimer_;
+};

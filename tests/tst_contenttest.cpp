@@ -1,0 +1,463 @@
+#include "search/ContentTest.h"
+#include "search/TextDecoding.h"
+
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString lone(char16_t unit)
+{
+    return QString(QChar(unit));
+}
+
+QByteArray utf16(QStringView text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low);
+        bytes.append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+QByteArray utf16le(QStringView text)
+{
+    return utf16(text, false);
+}
+
+QByteArray utf16be(QStringView text)
+{
+    return utf16(text, true);
+}
+
+struct StringSink {
+    QString text;
+
+    void character(char32_t c) { text += QString::fromUcs4(&c, 1); }
+    void asciiRun(const char *bytes, qsizetype count) { text += QLatin1StringView(bytes, count); }
+};
+
+// Every chunk size from the smallest up to past the length of most
+// contents below, so that each piece of text is cut at every place.
+QList<qsizetype> chunkSizes()
+{
+    QList<qsizetype> sizes;
+    for (qsizetype size = 4; size <= 24; ++size)
+        sizes.append(size);
+    sizes.append(ContentTester::DefaultChunkSize);
+    return sizes;
+}
+
+} // namespace
+
+class TestContentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void decodeText_data();
+    void decodeText();
+    void decoderTakesAnySplit_data();
+    void decoderTakesAnySplit();
+    void simpleLower_data();
+    void simpleLower();
+
+    void find_data();
+    void find();
+    void criteria_data();
+    void criteria();
+    void oneTesterServesManyFiles();
+    void notReadable();
+    void stopsOnceTheAnswerIsKnown_data();
+    void stopsOnceTheAnswerIsKnown();
+    void sparseFileBeyond2GiB_data();
+    void sparseFileBeyond2GiB();
+
+private:
+    QByteArray writeFile(const QByteArray &content);
+    QByteArray writeSparseFile(qint64 size, const QByteArray &start, const QByteArray &nearEnd);
+
+    QTemporaryDir dir_;
+    int files_ = 0;
+};
+
+void TestContentTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+}
+
+QByteArray TestContentTest::writeFile(const QByteArray &content)
+{
+    const QString path = dir_.filePath(QString::number(files_++));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return QFile::encodeName(path);
+}
+
+QByteArray TestContentTest::writeSparseFile(qint64 size, const QByteArray &start, const QByteArray &nearEnd)
+{
+    const QByteArray path = QFile::encodeName(dir_.filePath(QString::number(files_++)));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool written = fd >= 0 && ::ftruncate(fd, size) == 0
+                         && ::pwrite(fd, start.constData(), start.size(), 0) == start.size()
+                         && ::pwrite(fd, nearEnd.constData(), nearEnd.size(), size - 100) == nearEnd.size();
+    if (fd >= 0)
+        ::close(fd);
+    return written ? path : QByteArray();
+}
+
+void TestContentTest::decodeText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("ASCII") << QByteArray("plain") << "plain";
+    QTest::newRow("multibyte") << QByteArray("gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC") << "grüße €";
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80") << QStringLiteral("\U0001F600");
+    QTest::newRow("stray continuation") << QByteArray("a\x80" "b") << "a" + lone(0xDC80) + "b";
+    QTest::newRow("invalid lead bytes") << QByteArray("\xC0\xFF") << lone(0xDCC0) + lone(0xDCFF);
+    QTest::newRow("cut by ASCII") << QByteArray("\xE2\x82" "x") << lone(0xDCE2) + lone(0xDC82) + "x";
+    QTest::newRow("cut by a new lead") << QByteArray("\xE2\xE2\x82\xAC") << lone(0xDCE2) + "€";
+    QTest::newRow("cut by the end") << QByteArray("a\xF0\x9F\x98") << "a" + lone(0xDCF0) + lone(0xDC9F) + lone(0xDC98);
+    QTest::newRow("overlong") << QByteArray("\xE0\x80\xAF") << lone(0xDCE0) + lone(0xDC80) + lone(0xDCAF);
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << lone(0xDCED) + lone(0xDCA0) + lone(0xDC80);
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80")
+                                    << lone(0xDCF4) + lone(0xDC90) + lone(0xDC80) + lone(0xDC80);
+    QTest::newRow("highest code") << QByteArray("\xF4\x8F\xBF\xBF") << QStringLiteral("\U0010FFFF");
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF" "abc") << "abc";
+    QTest::newRow("UTF-8 mark only") << QByteArray("\xEF\xBB\xBF") << QString();
+    QTest::newRow("half a UTF-8 mark") << QByteArray("\xEF\xBB") << lone(0xDCEF) + lone(0xDCBB);
+    QTest::newRow("UTF-16LE") << utf16le(u"a\U0001F600b") << QStringLiteral("a\U0001F600b");
+    QTest::newRow("UTF-16BE") << utf16be(u"a\U0001F600b") << QStringLiteral("a\U0001F600b");
+    QTest::newRow("UTF-16 lone high") << utf16le(lone(0xD83D) + "x") << lone(0xD83D) + "x";
+    QTest::newRow("UTF-16 lone high at end") << utf16be(QString("x") + lone(0xD83D)) << "x" + lone(0xD83D);
+    QTest::newRow("UTF-16 lone low") << utf16le(lone(0xDE00) + "x") << lone(0xDE00) + "x";
+    QTest::newRow("UTF-16 odd byte") << utf16le(u"ab") + 'c' << "ab" + lone(0xFFFD);
+    QTest::newRow("UTF-16 mark only") << QByteArray("\xFF\xFE") << QString();
+}
+
+void TestContentTest::decodeText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+
+    QCOMPARE(::decodeText(bytes), expected);
+}
+
+void TestContentTest::decoderTakesAnySplit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("UTF-8") << QByteArray("a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80z");
+    QTest::newRow("invalid UTF-8") << QByteArray("\xE2\x82" "x\xF0\x9F\xE2\x82\xAC\x80\xFF");
+    QTest::newRow("UTF-16LE") << utf16le(QStringLiteral("a\U0001F600") + lone(0xD83D) + "b") + 'c';
+    QTest::newRow("UTF-16BE") << utf16be(QStringLiteral("\U0001F600") + lone(0xDE00) + "b");
+}
+
+// Cut into two chunks at every place, and fed byte by byte, the text is the
+// one decodeText gives for the whole.
+void TestContentTest::decoderTakesAnySplit()
+{
+    QFETCH(QByteArray, bytes);
+
+    const QString whole = ::decodeText(bytes);
+    const EncodingMark mark = detectEncodingMark(bytes.first(3));
+    const QByteArrayView text = QByteArrayView(bytes).sliced(mark.length);
+    for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+        TextDecoder decoder(mark.encoding);
+        StringSink sink;
+        decoder.feed(text.first(cut), sink);
+        decoder.feed(text.sliced(cut), sink);
+        decoder.finish(sink);
+        QCOMPARE(sink.text, whole);
+    }
+    TextDecoder decoder(mark.encoding);
+    StringSink sink;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        decoder.feed(text.sliced(i, 1), sink);
+    decoder.finish(sink);
+    QCOMPARE(sink.text, whole);
+}
+
+void TestContentTest::simpleLower_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("ASCII") << "Hello, World [@`{]" << "hello, world [@`{]";
+    QTest::newRow("Latin") << "ÄÖÜ É" << "äöü é";
+    QTest::newRow("Kelvin sign") << QStringLiteral("\u212A") << "k";
+    QTest::newRow("Ohm sign") << QStringLiteral("\u2126") << QStringLiteral("\u03C9");
+    QTest::newRow("capital I with dot") << QStringLiteral("\u0130") << "i";
+    QTest::newRow("capital sharp s") << QStringLiteral("\u1E9E") << QStringLiteral("\u00DF");
+    QTest::newRow("no final sigma") << "ΣΑΣ" << "σασ";
+    QTest::newRow("outside the BMP") << QStringLiteral("\U00010400") << QStringLiteral("\U00010428");
+    QTest::newRow("lone surrogates stay") << lone(0xDC80) + "A" + lone(0xD800) << lone(0xDC80) + "a" + lone(0xD800);
+}
+
+void TestContentTest::simpleLower()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    QCOMPARE(::simpleLower(text), expected);
+}
+
+void TestContentTest::find_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<qint64>("expected");
+
+    const auto row = [](const char *name, const QByteArray &content, const QString &needle, bool ignoreCase,
+                        qint64 expected) { QTest::newRow(name) << content << needle << ignoreCase << expected; };
+
+    row("after three", "xyzabc", "abc", false, 4);
+    row("missing", "xyzab", "abc", false, 0);
+    row("needle longer than the text", "ab", "abc", false, 0);
+    row("empty file", "", "a", false, 0);
+    row("first of two", "xabcabc", "abc", false, 2);
+    row("whole text", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxyz", false, 1);
+    row("across chunks", "0123456789abcdefghijklmnopqrstuvwxyz", "mnop", false, 23);
+    row("partial match first", "abababababababababac", "abac", false, 17);
+    row("wildcards are plain", "abc a*c", "a*c", false, 5);
+    row("multibyte before", "äöü abc", "abc", false, 5);
+    row("many multibyte before", "€€€€€€€€€€abc", "abc", false, 11);
+    row("non-BMP before", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80" "abc", "abc", false, 3);
+    row("non-BMP needle", "x😀y😀z", "😀z", false, 4);
+    row("multibyte needle", "Sie grüßen", "grüß", false, 5);
+    row("multibyte needle, later", "€€€€€€ abc€ abc", "abc€", false, 8);
+    row("invalid bytes one each", "a\xFF\x80" "abc", "abc", false, 4);
+    row("cut sequence", "\xE2\x82" "xabc", "abc", false, 4);
+    row("encoded surrogate", "\xED\xA0\x80" "abc", "abc", false, 4);
+    row("overlong", "\xC0\xAF" "abc", "abc", false, 3);
+    row("above U+10FFFF", "\xF4\x90\x80\x80" "abc", "abc", false, 5);
+    row("UTF-8 mark not counted", "\xEF\xBB\xBF" "xyzabc", "abc", false, 4);
+    row("half a UTF-8 mark", "\xEF\xBB" "xyzabc", "abc", false, 6);
+    row("UTF-16LE", utf16le(u"xyzabc"), "abc", false, 4);
+    row("UTF-16BE non-BMP before", utf16be(u"\U0001F600abc"), "abc", false, 2);
+    row("UTF-16 lone high", utf16le(lone(0xD800) + "abc"), "abc", false, 2);
+    row("UTF-16 lone low", utf16be(lone(0xDC00) + "abc"), "abc", false, 2);
+    row("UTF-16 odd byte", utf16le(u"abc") + 'A', "c" + lone(0xFFFD), false, 3);
+    row("UTF-16 long", utf16le(u"0123456789abcdefghijklmnopqrstuvwxyz"), "mnop", false, 23);
+    row("escaped byte in the needle", "ab\x80" "cd", "b" + lone(0xDC80) + "c", false, 2);
+    row("escaped byte not inside a character", "b\xE2\x82\xAC" "c", lone(0xDC82), false, 0);
+
+    row("case differs", "Hello", "hello", false, 0);
+    row("ignore case", "Hello World", "world", true, 7);
+    row("ignore case, all capitals", "HELLO", "hello", true, 1);
+    row("ignore case, long ASCII", "The Quick Brown Fox Jumps Over The Lazy Dog", "lazy dog", true, 36);
+    row("ignore case, letters only", "@[`{AZaz", "@[`{azaz", true, 1);
+    row("ignore case, umlaut", "DIE ÄRGER", "ärger", true, 5);
+    row("ignore case, Greek", "ΣΟΦΊΑ", "σοφία", true, 1);
+    row("ignore case, Kelvin sign", "Temperature in \u212A" "elvin", "kelvin", true, 16);
+    row("ignore case, after Kelvin signs", "\u212A\u212A\u212A\u212A\u212A\u212Axyz", "xyz", true, 7);
+    row("ignore case, capital I with dot", "İSTANBUL", "istanbul", true, 1);
+    row("ignore case, capital sharp s", "STRAẞE", "straße", true, 1);
+    row("ignore case, non-BMP", "x\U00010400y", "\U00010428y", true, 2);
+    row("ignore case, invalid bytes", "\xFF\xFF" "ABC", "abc", true, 3);
+    row("ignore case, UTF-16BE", utf16be(u"xyzABC"), "abc", true, 4);
+    row("ignore case, escaped byte", "AB\x80" "CD", "b" + lone(0xDC80) + "c", true, 2);
+    row("ignore case, across chunks", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", "mnop", true, 23);
+}
+
+// Each row runs with every chunk size, so that each match and each
+// character before it is also cut by a chunk end.
+void TestContentTest::find()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, needle);
+    QFETCH(bool, ignoreCase);
+    QFETCH(qint64, expected);
+
+    const QByteArray path = writeFile(content);
+    for (const qsizetype chunkSize : chunkSizes()) {
+        ContentTester tester({needle, ignoreCase, false}, chunkSize);
+        const ContentOutcome outcome = tester.test(path);
+        QVERIFY(outcome.readable);
+        QVERIFY2(outcome.found == expected,
+                 qPrintable(QString("chunk size %1: found %2").arg(chunkSize).arg(outcome.found)));
+    }
+}
+
+void TestContentTest::criteria_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<bool>("expected");
+
+    const auto row = [](const char *name, const QByteArray &content, const QString &pattern, bool ignoreCase,
+                        bool expected) { QTest::newRow(name) << content << pattern << ignoreCase << expected; };
+
+    row("whole text", "abc", "abc", false, true);
+    row("longer text", "abcd", "abc", false, false);
+    row("shorter text", "ab", "abc", false, false);
+    row("text before", "xabc", "abc", false, false);
+    row("inside", "xxabcxx", "*abc*", false, true);
+    row("not inside", "xxabxcx", "*abc*", false, false);
+    row("empty file, *abc*", "", "*abc*", false, false);
+    row("empty file, *", "", "*", false, true);
+    row("empty file, []", "", "[]", false, true);
+    row("empty file, ?", "", "?", false, false);
+    row("[] is no character", "x", "[]", false, false);
+    row("prefix", "abcdef", "abc*", false, true);
+    row("no prefix", "xabc", "abc*", false, false);
+    row("suffix", "xxabc", "*abc", false, true);
+    row("no suffix", "abcx", "*abc", false, false);
+    row("long prefix and suffix", "0123456789abcdefghij", "0123456789*fghij", false, true);
+    row("long suffix differs", "0123456789abcdefghij", "0123456789*fghiJ", false, false);
+    row("pieces in order", "a123b456c", "a*b*c", false, true);
+    row("pieces out of order", "acb", "a*b*c", false, false);
+    row("prefix and suffix overlap", "aba", "ab*ba", false, false);
+    row("prefix and suffix meet", "abba", "ab*ba", false, true);
+    row("first place is best", "one two three two one", "*two*three*one", false, true);
+    row("piece missing after", "one two three two one", "*three*two*three*", false, false);
+    row("star takes line breaks", "line\n\nline\n", "*", false, true);
+    row("unclosed bracket is text", "a[*", "a[*", false, true);
+    row("? one character", "abc", "a?c", false, true);
+    row("# digit", "5x", "#x", false, true);
+    row("list then anything", "bzz", "[a-c]*", false, true);
+    row("negated list", "azz", "[!a-c]*", false, false);
+    row("digits across chunks", "order 12345 shipped on day 7", "order ###45*day #", false, true);
+    row("general pattern fails late", "order 12345 shipped on day x", "order ###45*day #", false, false);
+    row("general pattern inside", "the code is X-42-Y here", "*[A-Z]-##-?*", false, true);
+    row("? a non-BMP character", "a😀b", "a?b", false, true);
+    row("?? not a non-BMP character", "a😀b", "a??b", false, false);
+    row("? an invalid byte", "a\xFF" "b", "a?b", false, true);
+    row("?? a cut sequence", "a\xE2\x82" "b", "a??b", false, true);
+    row("? not a cut sequence", "a\xE2\x82" "b", "a?b", false, false);
+    row("UTF-8 mark", "\xEF\xBB\xBF" "abc", "abc", false, true);
+    row("UTF-8 mark, general", "\xEF\xBB\xBF" "abc", "?bc", false, true);
+    row("UTF-16LE", utf16le(u"abc"), "abc", false, true);
+    row("UTF-16BE, general", utf16be(u"abc"), "?bc", false, true);
+    row("UTF-16 non-BMP", utf16le(u"a\U0001F600b"), "a?b", false, true);
+    row("escaped byte in a piece", "a\x80" "b", "a" + lone(0xDC80) + "b", false, true);
+    row("escaped byte not inside a character", "b\xE2\x82\xAC" "c", "*" + lone(0xDC82) + "*", false, false);
+    row("case matters", "HELLO", "h?llo", false, false);
+    row("ignore case, inside", "Say HELLO there", "*hello*", true, true);
+    row("ignore case, general", "HELLO", "h?llo", true, true);
+    row("ignore case, Kelvin sign whole", "\u212A" "ELVIN", "kelvin", true, true);
+    row("ignore case, Kelvin sign, general", "\u212A" "5", "k#", true, true);
+    row("ignore case, suffix", "0123456789ABCDEFGHIJ", "*fghij", true, true);
+}
+
+void TestContentTest::criteria()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, pattern);
+    QFETCH(bool, ignoreCase);
+    QFETCH(bool, expected);
+
+    const QByteArray path = writeFile(content);
+    for (const qsizetype chunkSize : chunkSizes()) {
+        ContentTester tester({pattern, ignoreCase, true}, chunkSize);
+        const ContentOutcome outcome = tester.test(path);
+        QVERIFY(outcome.readable);
+        QVERIFY2(outcome.found == (expected ? 1 : 0), qPrintable(QString("chunk size %1").arg(chunkSize)));
+    }
+}
+
+// A tester carries nothing from one file to the next.
+void TestContentTest::oneTesterServesManyFiles()
+{
+    const QByteArray matching = writeFile("12 apples");
+    const QByteArray cutShort = writeFile("1\xE2\x82");
+    const QByteArray utf16File = writeFile(utf16le(u"34 pears"));
+
+    ContentTester pattern({"## *s", false, true}, 4);
+    QCOMPARE(pattern.test(cutShort).found, 0);
+    QCOMPARE(pattern.test(matching).found, 1);
+    QCOMPARE(pattern.test(utf16File).found, 1);
+
+    ContentTester find({"pples", true, false}, 4);
+    QCOMPARE(find.test(utf16File).found, 0);
+    QCOMPARE(find.test(cutShort).found, 0);
+    QCOMPARE(find.test(matching).found, 5);
+}
+
+void TestContentTest::notReadable()
+{
+    ContentTester tester({"a", false, false});
+
+    const QByteArray fifo = QFile::encodeName(dir_.filePath("fifo"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    QVERIFY(!tester.test(fifo).readable); // must return at once: nobody writes to it
+
+    QVERIFY(!tester.test(QFile::encodeName(dir_.filePath("missing"))).readable);
+    QVERIFY(!tester.test(QFile::encodeName(dir_.path())).readable);
+    QVERIFY(!tester.test("/dev/null").readable);
+}
+
+void TestContentTest::stopsOnceTheAnswerIsKnown_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ignoreCase");
+    QTest::addColumn<bool>("criteria");
+    QTest::addColumn<qint64>("expected");
+
+    QTest::newRow("found") << "Abc" << false << false << qint64(2);
+    QTest::newRow("found, ignore case") << "abc" << true << false << qint64(2);
+    QTest::newRow("piece found") << "*Abc*" << false << true << qint64(1);
+    QTest::newRow("prefix found") << "xabc*" << true << true << qint64(1);
+    QTest::newRow("prefix differs") << "xAbd*" << false << true << qint64(0);
+    QTest::newRow("longer than the pattern") << "xAbc" << false << true << qint64(0);
+    QTest::newRow("general, final star reached") << "?A?c*" << false << true << qint64(1);
+    QTest::newRow("general, failed") << "?a?d*" << true << true << qint64(0);
+}
+
+// The file is a terabyte (sparse, so it costs no disk): reading it through
+// would take many minutes instead of an instant.
+void TestContentTest::stopsOnceTheAnswerIsKnown()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ignoreCase);
+    QFETCH(bool, criteria);
+    QFETCH(qint64, expected);
+
+    const QByteArray path = writeSparseFile(1LL << 40, "xAbc", "tail");
+    if (path.isEmpty())
+        QSKIP("no room for a sparse terabyte here");
+    const ContentOutcome outcome = ContentTester({text, ignoreCase, criteria}).test(path);
+    ::unlink(path.constData());
+    QVERIFY(outcome.readable);
+    QCOMPARE(outcome.found, expected);
+}
+
+void TestContentTest::sparseFileBeyond2GiB_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ignoreCase");
+
+    QTest::newRow("case sensitive") << "Needle" << false;
+    QTest::newRow("ignore case") << "needle" << true;
+}
+
+// One two-byte character at the start, then zero bytes (one character
+// each) up to the needle, past 2 GiB.
+void TestContentTest::sparseFileBeyond2GiB()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ignoreCase);
+
+    constexpr qint64 size = 2560LL * 1024 * 1024;
+    const QByteArray path = writeSparseFile(size, "\xC3\xA9", "Needle");
+    QVERIFY(!path.isEmpty());
+    const ContentOutcome outcome = ContentTester({text, ignoreCase, false}).test(path);
+    ::unlink(path.constData());
+    QVERIFY(outcome.readable);
+    QCOMPARE(outcome.found, size - 100);
+}
+
+QTEST_APPLESS_MAIN(TestContentTest)
+#include "tst_contenttest.moc"

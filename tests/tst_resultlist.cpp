@@ -1,0 +1,236 @@
+// The result list: its columns, its order and the item interface.
+#include "platform/ListView.h"
+#include "platform/ResultOrder.h"
+
+#include <QHeaderView>
+#include <QTest>
+
+namespace {
+
+ResultRow row(const QString &name, qint64 size = 0, qint64 modifiedMs = 0, const QString &folder = "/f/")
+{
+    return ResultRow{name, folder, size, modifiedMs, ResultRow::Outcome::NotTested, 0};
+}
+
+ResultRow positionRow(const QString &name, qint64 position)
+{
+    ResultRow r = row(name);
+    r.outcome = ResultRow::Outcome::Position;
+    r.position = position;
+    return r;
+}
+
+QStringList shownNames(ListView &view)
+{
+    QStringList names;
+    for (qsizetype i = 1; i <= view.ListItems().Count(); ++i)
+        names << view.ListItems().Item(i).Text();
+    return names;
+}
+
+} // namespace
+
+class TestResultList : public QObject {
+    Q_OBJECT
+private slots:
+    void naturalCompare_data();
+    void naturalCompare();
+    void columnsAsDesigned();
+    void sortedByNameFromTheStart();
+    void sortsEachColumnByMeaning_data();
+    void sortsEachColumnByMeaning();
+    void addWhileSortedPlacesByKey();
+    void equalKeysKeepFoundOrder();
+    void itemTextsAndSubItems();
+    void clearEmptiesAndDeselects();
+    void selectionSurvivesRowsAddedBefore();
+    void modelShowsPendingRowsAfterMergeInterval();
+    void badBytesShownReadablyButKeptExact();
+};
+
+void TestResultList::naturalCompare_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("numbers by value") << "file9" << "file10" << -1;
+    QTest::newRow("case ignored") << "apple" << "Banana" << -1;
+    QTest::newRow("case ignored, reversed") << "Banana" << "apple" << 1;
+    QTest::newRow("prefix first") << "abc" << "abcd" << -1;
+    QTest::newRow("equal") << "same" << "same" << 0;
+    QTest::newRow("case only: total order") << "A" << "a" << -1;
+    QTest::newRow("leading zeros equal value") << "x007" << "x7" << -1;
+    QTest::newRow("long numbers") << "v123456789012345678901" << "v99" << 1;
+    QTest::newRow("non-ASCII folded") << "\u00e9t\u00e9" << "\u00c9T\u00c9z" << -1;
+    QTest::newRow("digit before letter") << "1" << "a" << -1;
+}
+
+void TestResultList::naturalCompare()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, sign);
+    const int result = ResultOrder::naturalCompare(a, b);
+    QCOMPARE((result > 0) - (result < 0), sign);
+    const int reverse = ResultOrder::naturalCompare(b, a);
+    QCOMPARE((reverse > 0) - (reverse < 0), -sign);
+}
+
+void TestResultList::columnsAsDesigned()
+{
+    ListView view;
+    QAbstractItemModel *model = view.model();
+    QCOMPARE(model->columnCount(), 5);
+    const QStringList captions{"Name", "In folder", "Size (kb)", "Date & Time", "Result"};
+    const int alignments[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft, Qt::AlignHCenter};
+    for (int column = 0; column < 5; ++column) {
+        QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), captions[column]);
+        const int alignment = model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+        QCOMPARE(alignment & Qt::AlignHorizontal_Mask, alignments[column]);
+    }
+    view.setColumnWidthHmm(0, 2540);
+    QCOMPARE(view.columnWidth(0), view.logicalDpiX());
+}
+
+void TestResultList::sortedByNameFromTheStart()
+{
+    ListView view;
+    QCOMPARE(view.property("SortKey").toInt(), 0);
+    QCOMPARE(view.property("SortOrder").toInt(), 0);
+    view.ListItems().Add(row("b"));
+    view.ListItems().Add(row("a"));
+    view.ListItems().Add(row("C"));
+    QCOMPARE(shownNames(view), QStringList({"a", "b", "C"}));
+}
+
+void TestResultList::sortsEachColumnByMeaning_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("names");
+    // Rows: n10 (5 bytes, t=3, /b/), n9 (2048, t=1, /a10/), n2 (100000, t=2, /a9/)
+    QTest::newRow("name ascending") << 0 << 0 << QStringList{"n2", "n9", "n10"};
+    QTest::newRow("name descending") << 0 << 1 << QStringList{"n10", "n9", "n2"};
+    QTest::newRow("folder") << 1 << 0 << QStringList{"n2", "n9", "n10"};
+    QTest::newRow("size as a number") << 2 << 0 << QStringList{"n10", "n9", "n2"};
+    QTest::newRow("size descending") << 2 << 1 << QStringList{"n2", "n9", "n10"};
+    QTest::newRow("date as time") << 3 << 0 << QStringList{"n9", "n2", "n10"};
+    QTest::newRow("result position as a number") << 4 << 0 << QStringList{"n10", "n2", "n9"};
+}
+
+void TestResultList::sortsEachColumnByMeaning()
+{
+    QFETCH(int, key);
+    QFETCH(int, order);
+    QFETCH(QStringList, names);
+    ListView view;
+    ResultRow a = row("n10", 5, 3000, "/b/");
+    a.outcome = ResultRow::Outcome::Position;
+    a.position = 9;
+    ResultRow b = row("n9", 2048, 1000, "/a10/");
+    b.outcome = ResultRow::Outcome::Position;
+    b.position = 100;
+    ResultRow c = row("n2", 100000, 2000, "/a9/");
+    c.outcome = ResultRow::Outcome::Position;
+    c.position = 10;
+    view.ListItems().Add(a);
+    view.ListItems().Add(b);
+    view.ListItems().Add(c);
+    view.setProperty("SortKey", key);
+    view.setProperty("SortOrder", order);
+    QCOMPARE(shownNames(view), names);
+}
+
+void TestResultList::addWhileSortedPlacesByKey()
+{
+    ListView view;
+    view.setProperty("SortKey", 2);
+    view.setProperty("SortOrder", 1);
+    view.ListItems().Add(row("small", 10));
+    view.ListItems().Add(row("big", 900000));
+    QCOMPARE(shownNames(view), QStringList({"big", "small"}));
+    view.ListItems().Add(row("middle", 5000));
+    view.ListItems().Add(row("huge", qint64(5) << 32));
+    QCOMPARE(shownNames(view), QStringList({"huge", "big", "middle", "small"}));
+}
+
+void TestResultList::equalKeysKeepFoundOrder()
+{
+    ListView view;
+    view.ListItems().Add(row("same", 0, 0, "/one/"));
+    view.ListItems().Add(row("other"));
+    view.ListItems().Add(row("same", 0, 0, "/two/"));
+    QCOMPARE(view.ListItems().Item(2).SubItems(1), QStringLiteral("/one/"));
+    QCOMPARE(view.ListItems().Item(3).SubItems(1), QStringLiteral("/two/"));
+}
+
+void TestResultList::itemTextsAndSubItems()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ListView view;
+    ResultRow r = positionRow("x.txt", 4);
+    r.size = 1048576;
+    r.modifiedMs = QDateTime(QDate(2024, 3, 5), QTime(14, 7)).toMSecsSinceEpoch();
+    view.ListItems().Add(r);
+    QCOMPARE(view.ListItems().Count(), 1);
+    const ListItem item = view.ListItems().Item(1);
+    QCOMPARE(item.Text(), QStringLiteral("x.txt"));
+    QCOMPARE(item.SubItems(1), QStringLiteral("/f/"));
+    QCOMPARE(item.SubItems(2), QStringLiteral("1,024"));
+    QCOMPARE(item.SubItems(3), QLocale().toString(QDateTime(QDate(2024, 3, 5), QTime(14, 7)), QLocale::ShortFormat));
+    QCOMPARE(item.SubItems(4), QStringLiteral("Pos: 4"));
+    QVERIFY(!item.Selected());
+    QCOMPARE(view.model()->index(0, 4).data().toString(), QStringLiteral("Pos: 4"));
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestResultList::clearEmptiesAndDeselects()
+{
+    ListView view;
+    view.ListItems().Add(row("a"));
+    view.ListItems().Add(row("b"));
+    view.ListItems().Count();
+    view.selectAll();
+    QVERIFY(view.ListItems().Item(1).Selected());
+    view.ListItems().Clear();
+    QCOMPARE(view.ListItems().Count(), 0);
+    QCOMPARE(view.model()->rowCount(), 0);
+    QVERIFY(!view.selectionModel()->hasSelection());
+}
+
+void TestResultList::selectionSurvivesRowsAddedBefore()
+{
+    ListView view;
+    view.ListItems().Add(row("m"));
+    view.ListItems().Add(row("z"));
+    view.ListItems().Count();
+    view.selectionModel()->select(view.model()->index(1, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view.ListItems().Add(row("a"));
+    view.ListItems().Add(row("b"));
+    QCOMPARE(shownNames(view), QStringList({"a", "b", "m", "z"}));
+    QVERIFY(view.ListItems().Item(4).Selected());
+    QVERIFY(!view.ListItems().Item(3).Selected());
+    QVERIFY(!view.ListItems().Item(1).Selected());
+}
+
+void TestResultList::modelShowsPendingRowsAfterMergeInterval()
+{
+    ListView view;
+    view.ListItems().Add(row("later"));
+    QCOMPARE(view.model()->rowCount(), 0);
+    QTRY_COMPARE(view.model()->rowCount(), 1);
+}
+
+void TestResultList::badBytesShownReadablyButKeptExact()
+{
+    ListView view;
+    const QString exact = QString::fromUtf16(u"caf\xdce9.txt");
+    view.ListItems().Add(row(exact));
+    QCOMPARE(view.ListItems().Item(1).Text(), exact);
+    QCOMPARE(view.model()->index(0, 0).data().toString(), QString::fromUtf8("caf\xef\xbf\xbd.txt"));
+    QCOMPARE(view.model()->index(0, 0).data(ResultListModel::ExactTextRole).toString(), exact);
+}
+
+QTEST_MAIN(TestResultList)
+#include "tst_resultlist.moc"

@@ -1,0 +1,514 @@
+// The search as a user runs it: the main window on real folder trees.
+#include "TestTree.h"
+#include "mainwindow/Form1.h"
+#include "platform/AnimationControl.h"
+#include "platform/DirList.h"
+#include "platform/FileNameCodec.h"
+#include "platform/FolderReader.h"
+#include "platform/ListView.h"
+#include "platform/StatusPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+QString panel(Form1 &form, int number)
+{
+    return form.findChild<StatusPanel *>(QStringLiteral("Panel%1").arg(number))->text();
+}
+
+void search(Form1 &form, const QString &folder)
+{
+    form.txtDrive->setCurrentText(folder);
+    form.Command1_Click();
+}
+
+QStringList rowFolders(Form1 &form)
+{
+    QStringList folders;
+    ListItemCollection &items = form.ListView1->ListItems();
+    for (qsizetype i = 1; i <= items.Count(); ++i)
+        folders << items.Item(i).SubItems(1);
+    return folders;
+}
+
+QStringList rowNames(Form1 &form)
+{
+    QStringList names;
+    ListItemCollection &items = form.ListView1->ListItems();
+    for (qsizetype i = 1; i <= items.Count(); ++i)
+        names << items.Item(i).Text();
+    return names;
+}
+
+// Runs `action` once, in the walk's turn of the event loop on entering the
+// folder whose path ends with `suffix`.
+class OnEnteringFolder : public QObject {
+public:
+    OnEnteringFolder(Form1 &form, const QString &suffix, std::function<void()> action)
+        : form_(form), suffix_(suffix), action_(std::move(action))
+    {
+        timer_.setInterval(0);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (form_.isSearching() && !done_ && form_.dirList->Path().endsWith(suffix_)) {
+                done_ = true;
+                action_();
+            }
+        });
+        timer_.start();
+    }
+    bool done() const { return done_; }
+
+private:
+    Form1 &form_;
+    QString suffix_;
+    std::function<void()> action_;
+    QTimer timer_;
+    bool done_ = false;
+};
+
+void verifyIdleAfterSearch(Form1 &form)
+{
+    QCOMPARE(panel(form, 3), QStringLiteral("Not Searching"));
+    QVERIFY(form.Command1->isEnabled());
+    QVERIFY(!form.Command2->isEnabled());
+    QVERIFY(form.cmdReset->isEnabled());
+    QVERIFY(!form.isSearching());
+    QVERIFY(!form.Animation1->isPlaying());
+}
+
+} // namespace
+
+class TestSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void startsIdle();
+    void searchThatFindsNothing();
+    void lookInThatNamesNothing();
+    void walkOrderIsLastSubFolderFirstThenOwnFiles();
+    void subFoldersCleared();
+    void folderTypedInNamedBoxMovesToLookIn();
+    void contentTest_data();
+    void contentTest();
+    void exclusionIsCaseSensitive();
+    void sizeFilter();
+    void stopInTheMiddleOfAWalk();
+    void criterionChangedDuringWalkAppliesAfter();
+    void clearAfterSearch();
+    void enterInNamedBoxSearches();
+    void animationPlaysOnlyWhileSearching();
+    void closingTheWindowEndsTheSearch();
+    void vanishedFolderIsSkipped();
+    void unreadableFolderIsSkipped();
+    void specialFilesNeverBlock();
+    void linkLoopsAreNotFollowed();
+    void folderWithManyEntries();
+    void fileOverTwoGiB();
+    void deepTree();
+    void namesThatAreNotUtf8();
+};
+
+void TestSearch::initTestCase()
+{
+    FolderReader::raiseOpenFileLimit();
+}
+
+void TestSearch::startsIdle()
+{
+    Form1 form;
+    QCOMPARE(panel(form, 3), QStringLiteral("Not searching"));
+    QCOMPARE(panel(form, 4), QStringLiteral("Reset"));
+    QVERIFY(panel(form, 1).isEmpty());
+    QVERIFY(form.Command1->isEnabled());
+    QVERIFY(!form.Command2->isEnabled());
+    QVERIFY(form.cmdReset->isEnabled());
+    QCOMPARE(form.txtSearch->text(), QStringLiteral("*.*"));
+    QVERIFY(form.chkSubDir->isChecked());
+    QVERIFY(form.chkSearch[0]->isChecked());
+    QCOMPARE(form.cboSize->currentIndex(), -1);
+    QVERIFY(form.Animation1->currentFrame() >= 0);
+    for (const char *name : {"TabStrip1", "Picture1", "TabPic(0)", "TabPic(3)", "chkSearch(1)", "Frame1", "ListView1",
+                             "StatusBar1", "Animation1", "dirList", "filList", "tmr_search", "ProgressBar1"})
+        QVERIFY2(form.findChild<QObject *>(QString::fromLatin1(name)), name);
+}
+
+void TestSearch::searchThatFindsNothing()
+{
+    TestTree tree;
+    Form1 form;
+    search(form, tree.path());
+    QCOMPARE(panel(form, 4), QStringLiteral("0 file(s)"));
+    QCOMPARE(form.getLVI(), 0);
+    verifyIdleAfterSearch(form);
+}
+
+void TestSearch::lookInThatNamesNothing()
+{
+    TestTree tree;
+    tree.file("a.txt");
+    Form1 form;
+    search(form, tree.path());
+    QCOMPARE(form.getLVI(), 1);
+    search(form, tree.path("no/such/folder"));
+    QCOMPARE(form.getLVI(), 0);
+    QCOMPARE(panel(form, 3), QStringLiteral("Not searching"));
+    QCOMPARE(panel(form, 4), QStringLiteral("Reset"));
+    QVERIFY(form.Command1->isEnabled());
+    QVERIFY(!form.Command2->isEnabled());
+    QVERIFY(form.cmdReset->isEnabled());
+}
+
+void TestSearch::walkOrderIsLastSubFolderFirstThenOwnFiles()
+{
+    TestTree tree;
+    for (const char *file : {"F/x", "F/A/x", "F/A/A1/x", "F/B/x"})
+        tree.file(file);
+    Form1 form;
+    search(form, tree.path("F"));
+    // All rows share one name, so the list keeps them in the order found.
+    const QString f = tree.path("F");
+    QCOMPARE(rowFolders(form), QStringList({f + "/B/", f + "/A/A1/", f + "/A/", f + "/"}));
+    QCOMPARE(panel(form, 1), f + "/");
+    QCOMPARE(panel(form, 4), QStringLiteral("4 file(s)"));
+    verifyIdleAfterSearch(form);
+}
+
+void TestSearch::subFoldersCleared()
+{
+    TestTree tree;
+    tree.file("top.txt");
+    tree.file("sub/inner.txt");
+    Form1 form;
+    form.chkSubDir->setChecked(false);
+    search(form, tree.path());
+    QCOMPARE(rowNames(form), QStringList({"top.txt"}));
+}
+
+void TestSearch::folderTypedInNamedBoxMovesToLookIn()
+{
+    TestTree tree;
+    tree.file("sub/a.txt");
+    tree.file("sub/b.log");
+    Form1 form;
+    form.txtDrive->setCurrentText(QStringLiteral("/"));
+    form.txtSearch->setText(tree.path("sub/*.txt"));
+    form.Command1_Click();
+    QCOMPARE(form.txtSearch->text(), QStringLiteral("*.txt"));
+    QCOMPARE(form.txtDrive->currentText(), tree.path("sub/"));
+    QCOMPARE(rowNames(form), QStringList({"a.txt"}));
+}
+
+void TestSearch::contentTest_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<bool>("criteria");
+    QTest::addColumn<QString>("result"); // empty: not listed
+    QTest::newRow("position") << QByteArray("xyzabc") << "abc" << false << false << "Pos: 4";
+    QTest::newRow("no match") << QByteArray("xyz") << "abc" << false << false << "";
+    QTest::newRow("case ignored") << QByteArray("say hello") << "Hello" << false << false << "Pos: 5";
+    QTest::newRow("case kept") << QByteArray("say hello") << "Hello" << true << false << "";
+    QTest::newRow("characters before counted") << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80" "abc") << "abc"
+                                               << true << false << "Pos: 4";
+    QTest::newRow("bad byte is one character") << QByteArray("\xff" "x" "\x80" "abc") << "abc" << true << false
+                                               << "Pos: 4";
+    QTest::newRow("UTF-8 mark not counted") << QByteArray("\xef\xbb\xbf" "abc") << "abc" << true << false << "Pos: 1";
+    QTest::newRow("UTF-16 text") << QByteArray("\xff\xfe" "a\0b\0c\0", 8) << "bc" << true << false << "Pos: 2";
+    QTest::newRow("non-ASCII case ignored") << QByteArray("\xc3\x89T\xc3\x89") << "\u00e9t\u00e9" << false << false
+                                            << "Pos: 1";
+    QTest::newRow("criteria, whole text") << QByteArray("abc") << "abc" << true << true << "Criteria matched";
+    QTest::newRow("criteria, more text") << QByteArray("abcd") << "abc" << true << true << "";
+    QTest::newRow("criteria, anywhere") << QByteArray("xxabcxx") << "*abc*" << true << true << "Criteria matched";
+    QTest::newRow("criteria, case ignored") << QByteArray("XXABCXX") << "*abc*" << false << true
+                                            << "Criteria matched";
+    QTest::newRow("criteria, over lines") << QByteArray("one\ntwo 42\n") << "one*##*" << true << true
+                                          << "Criteria matched";
+}
+
+void TestSearch::contentTest()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, searchText);
+    QFETCH(bool, caseSensitive);
+    QFETCH(bool, criteria);
+    QFETCH(QString, result);
+    TestTree tree;
+    tree.file("file.txt", content);
+    Form1 form;
+    form.txtSString->setText(searchText);
+    form.chkSCase->setChecked(caseSensitive);
+    form.chkSearch[criteria ? 1 : 0]->setChecked(true);
+    search(form, tree.path());
+    if (result.isEmpty()) {
+        QCOMPARE(form.getLVI(), 0);
+    } else {
+        QCOMPARE(form.getLVI(), 1);
+        QCOMPARE(form.ListView1->ListItems().Item(1).SubItems(4), result);
+    }
+}
+
+void TestSearch::exclusionIsCaseSensitive()
+{
+    TestTree tree;
+    tree.file("a.tmp");
+    tree.file("A.TMP");
+    tree.file("b.bak");
+    tree.file("c.txt");
+    Form1 form;
+    form.txtExclude->setText(QStringLiteral("*.tmp;*.bak"));
+    search(form, tree.path());
+    QCOMPARE(rowNames(form), QStringList({"A.TMP", "c.txt"}));
+    form.txtExclude->clear();
+    search(form, tree.path());
+    QCOMPARE(form.getLVI(), 4);
+}
+
+void TestSearch::sizeFilter()
+{
+    TestTree tree;
+    tree.file("small", QByteArray(10, 'x'));
+    tree.file("big", QByteArray(3500, 'x'));
+    Form1 form;
+    form.cboSize->setCurrentIndex(form.cboSize->findText(QStringLiteral("At least")));
+    form.txtMlen->setText(QStringLiteral("3"));
+    form.cboSUnit->setCurrentIndex(1);
+    search(form, tree.path());
+    QCOMPARE(rowNames(form), QStringList({"big"}));
+    form.txtMlen->setText(QStringLiteral("abc"));
+    search(form, tree.path());
+    QCOMPARE(form.getLVI(), 2);
+}
+
+void TestSearch::stopInTheMiddleOfAWalk()
+{
+    TestTree tree;
+    for (const char *file : {"s1/f", "s2/f", "s3/f", "s4/f", "s5/f", "f"})
+        tree.file(file);
+    Form1 form;
+    OnEnteringFolder stop(form, QStringLiteral("/s3"), [&form] { form.Command2->click(); });
+    search(form, tree.path());
+    QVERIFY(stop.done());
+    // s5 and s4 were walked before Stop; s3 and everything after are not.
+    QCOMPARE(rowFolders(form), QStringList({tree.path("s5/"), tree.path("s4/")}));
+    QCOMPARE(panel(form, 4), QStringLiteral("2 file(s)"));
+    verifyIdleAfterSearch(form);
+}
+
+void TestSearch::criterionChangedDuringWalkAppliesAfter()
+{
+    TestTree tree;
+    for (const char *file : {"s1/f", "s2/f", "f"})
+        tree.file(file, "abc");
+    Form1 form;
+    OnEnteringFolder change(form, QStringLiteral("/s1"),
+                            [&form] { form.txtSString->setText(QStringLiteral("zzz")); });
+    search(form, tree.path());
+    QVERIFY(change.done());
+    QCOMPARE(rowFolders(form), QStringList({tree.path("s2/")}));
+    QCOMPARE(form.ListView1->ListItems().Item(1).SubItems(4), QStringLiteral("None"));
+}
+
+void TestSearch::clearAfterSearch()
+{
+    TestTree tree;
+    tree.file("sub/a.txt");
+    Form1 form;
+    search(form, tree.path());
+    QCOMPARE(form.getLVI(), 1);
+    QTest::mouseClick(form.cmdReset, Qt::LeftButton);
+    QCOMPARE(form.getLVI(), 0);
+    QCOMPARE(panel(form, 4), QStringLiteral("Reset"));
+    QCOMPARE(panel(form, 3), QStringLiteral("Not searching"));
+    QCOMPARE(panel(form, 1), tree.path("sub/"));
+}
+
+void TestSearch::enterInNamedBoxSearches()
+{
+    TestTree tree;
+    tree.file("a.txt");
+    tree.file("b.log");
+    Form1 form;
+    form.txtDrive->setCurrentText(tree.path());
+    form.txtSearch->setText(QStringLiteral("*.log"));
+    QTest::keyClick(form.txtSearch, Qt::Key_Return);
+    QCOMPARE(rowNames(form), QStringList({"b.log"}));
+    QCOMPARE(panel(form, 4), QStringLiteral("1 file(s)"));
+    form.ListView1->ListItems().Clear();
+    QTest::keyClick(form.txtDrive, Qt::Key_Enter);
+    QCOMPARE(form.getLVI(), 1);
+}
+
+void TestSearch::animationPlaysOnlyWhileSearching()
+{
+    TestTree tree;
+    tree.folder("sub");
+    Form1 form;
+    bool playedDuringSearch = false;
+    OnEnteringFolder look(form, QStringLiteral("/sub"), [&] {
+        playedDuringSearch = form.Animation1->isPlaying();
+        QCOMPARE(panel(form, 3), QStringLiteral("Searching..."));
+        QVERIFY(!form.Command1->isEnabled());
+        QVERIFY(form.Command2->isEnabled());
+        QVERIFY(!form.cmdReset->isEnabled());
+    });
+    search(form, tree.path());
+    QVERIFY(playedDuringSearch);
+    QVERIFY(!form.Animation1->isPlaying());
+    QCOMPARE(form.Animation1->currentFrame(), 0);
+}
+
+void TestSearch::closingTheWindowEndsTheSearch()
+{
+    TestTree tree;
+    for (const char *file : {"s1/f", "s2/f", "s3/f"})
+        tree.file(file);
+    Form1 form;
+    form.show();
+    OnEnteringFolder close(form, QStringLiteral("/s2"), [&form] { form.close(); });
+    search(form, tree.path());
+    QVERIFY(close.done());
+    QCOMPARE(rowFolders(form), QStringList({tree.path("s3/")}));
+    QVERIFY(!form.isSearching());
+    QVERIFY(!form.isVisible());
+}
+
+void TestSearch::vanishedFolderIsSkipped()
+{
+    TestTree tree;
+    for (const char *file : {"s1/f", "s2/f", "s3/f", "f"})
+        tree.file(file);
+    Form1 form;
+    OnEnteringFolder remove(form, QStringLiteral("/s3"), [&tree] { QVERIFY(QDir(tree.path("s2")).removeRecursively()); });
+    search(form, tree.path());
+    QVERIFY(remove.done());
+    QCOMPARE(rowFolders(form), QStringList({tree.path("s3/"), tree.path("s1/"), tree.path() + "/"}));
+    verifyIdleAfterSearch(form);
+}
+
+void TestSearch::unreadableFolderIsSkipped()
+{
+    if (geteuid() == 0)
+        QSKIP("permissions do not keep root out");
+    TestTree tree;
+    tree.file("closed/f");
+    tree.file("open/f");
+    QVERIFY(QFile::setPermissions(tree.path("closed"), QFileDevice::Permissions()));
+    Form1 form;
+    search(form, tree.path());
+    QFile::setPermissions(tree.path("closed"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(rowFolders(form), QStringList({tree.path("open/")}));
+    verifyIdleAfterSearch(form);
+}
+
+void TestSearch::specialFilesNeverBlock()
+{
+    TestTree tree;
+    tree.fifo("pipe");
+    tree.link("pipe", "link-to-pipe");
+    tree.file("plain", "needle");
+    Form1 form;
+    form.txtSString->setText(QStringLiteral("needle"));
+    search(form, tree.path());
+    QCOMPARE(rowNames(form), QStringList({"plain"}));
+}
+
+void TestSearch::linkLoopsAreNotFollowed()
+{
+    TestTree tree;
+    tree.file("sub/f");
+    tree.link("..", "sub/up");
+    tree.link(".", "self");
+    tree.link("sub/f", "file-link");
+    Form1 form;
+    search(form, tree.path());
+    QCOMPARE(rowNames(form), QStringList({"f", "file-link"}));
+}
+
+void TestSearch::folderWithManyEntries()
+{
+    TestTree tree;
+    const int count = 33000;
+    for (int i = 0; i < count; ++i)
+        tree.file("many/" + QByteArray::number(i));
+    Form1 form;
+    search(form, tree.path());
+    QCOMPARE(form.getLVI(), count);
+    QCOMPARE(panel(form, 4), QStringLiteral("33000 file(s)"));
+    // Natural order: 9 before 10.
+    QCOMPARE(form.ListView1->ListItems().Item(10).Text(), QStringLiteral("9"));
+    QCOMPARE(form.ListView1->ListItems().Item(count).Text(), QString::number(count - 1));
+}
+
+void TestSearch::fileOverTwoGiB()
+{
+    TestTree tree;
+    tree.file("big");
+    QVERIFY(::truncate(tree.nativePath("big").constData(), qint64(3) << 30) == 0);
+    Form1 form;
+    form.cboSize->setCurrentIndex(form.cboSize->findText(QStringLiteral("At least")));
+    form.txtMlen->setText(QStringLiteral("3000"));
+    form.cboSUnit->setCurrentIndex(2);
+    search(form, tree.path());
+    QCOMPARE(form.getLVI(), 1);
+    QCOMPARE(form.ListView1->ListItems().Item(1).SubItems(2), QLocale().toString(3145728));
+}
+
+void TestSearch::deepTree()
+{
+    TestTree tree;
+    const int depth = 10000;
+    // Longer than a path the system takes in one call: made level by level.
+    int fd = ::open(QFile::encodeName(tree.path()).constData(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < depth; ++level) {
+        QCOMPARE(::mkdirat(fd, "d", 0755), 0);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        QVERIFY(fd >= 0);
+    }
+    const int file = ::openat(fd, "bottom.txt", O_WRONLY | O_CREAT, 0644);
+    QVERIFY(file >= 0);
+    ::close(file);
+    ::close(fd);
+    tree.file("top.txt");
+
+    Form1 form;
+    form.txtSearch->setText(QStringLiteral("*.txt"));
+    search(form, tree.path());
+    QCOMPARE(rowNames(form), QStringList({"bottom.txt", "top.txt"}));
+    QCOMPARE(form.ListView1->ListItems().Item(1).SubItems(1).count(QStringLiteral("/d")), depth);
+    verifyIdleAfterSearch(form);
+    // The temporary folder's own removal cannot reach that deep.
+    QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), tree.path("d")}), 0);
+}
+
+void TestSearch::namesThatAreNotUtf8()
+{
+    TestTree tree;
+    tree.file("caf\xe9.txt", "hello");
+    Form1 form;
+    search(form, tree.path());
+    QCOMPARE(form.getLVI(), 1);
+    const ListItem item = form.ListView1->ListItems().Item(1);
+    QCOMPARE(form.ListView1->model()->index(0, 0).data().toString(), QString::fromUtf8("caf\xef\xbf\xbd.txt"));
+    // The row's texts still name the very file.
+    const QByteArray path = FileNameCodec::encode(item.SubItems(1) + item.Text());
+    QCOMPARE(path, tree.nativePath("caf\xe9.txt"));
+    QCOMPARE(::access(path.constData(), R_OK), 0);
+    // The temporary folder's own removal cannot name it.
+    QCOMPARE(::unlink(path.constData()), 0);
+}
+
+QTEST_MAIN(TestSearch)
+#include "tst_search.moc"
