@@ -5,12 +5,15 @@
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
+SANITIZE_DIR ?= build-sanitize
+# The readers of outside input also run under AddressSanitizer and UBSan.
+SANITIZED_TESTS := tst_criteria tst_wildcard tst_contenttest tst_avi tst_filelists
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
             qt6-image-formats-plugins libglib2.0-dev libgl-dev python3
 BENCH_PACKAGES := ripgrep
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps bench-deps configure build run test bench clean
+.PHONY: all deps bench-deps configure build run test sanitized-test bench clean
 
 all: build
 
@@ -42,9 +45,16 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+	@$(MAKE) --no-print-directory sanitized-test
+
+sanitized-test: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) --target $(SANITIZED_TESTS)
+	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 \
+	    -R '^($(subst $(eval) ,|,$(SANITIZED_TESTS)))$$'
 
 bench: bench-deps build
 	python3 bench/run.py --build $(BUILD_DIR) $(BENCH_ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

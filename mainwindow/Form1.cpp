@@ -1,11 +1,14 @@
 #include "mainwindow/Form1.h"
 
+#include "mainwindow/Controls.h"
 #include "mainwindow/Twips.h"
 #include "platform/AnimationControl.h"
 #include "platform/DirList.h"
 #include "platform/FileList.h"
 #include "platform/ListView.h"
+#include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
+#include "platform/UpDown.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,6 +25,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+using Controls::fontNamed;
+using Controls::named;
+
 namespace {
 
 constexpr int designClientWidth = 6576;
@@ -29,24 +35,12 @@ constexpr int designClientHeight = 4812;
 constexpr int designLeft = 1620;
 constexpr int designTop = 1800;
 
-QFont fontNamed(const QString &family, double points)
-{
-    QFont font(family);
-    font.setPointSizeF(points);
-    return font;
-}
-
-template <typename Widget>
-Widget *named(Widget *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 } // namespace
 
-Form1::Form1(QWidget *parent)
+Form1::Form1(SettingsStore *settings, QWidget *parent)
     : QMainWindow(parent)
+    , ownStore(settings ? nullptr : std::make_unique<IniSettingsStore>())
+    , store(settings ? settings : ownStore.get())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarn Finder v3.00 - by the Tarn Finder authors, 2026"));
@@ -55,12 +49,13 @@ Form1::Form1(QWidget *parent)
     createMenus();
     createControls();
     createStatusBar();
-    resetSearch();
-    TabPic[0]->show();
 
-    const int menuAndStatus = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
-    resize(Twips::toPixelsX(this, designClientWidth), Twips::toPixelsY(this, designClientHeight) + menuAndStatus);
+    // The status bar lies inside the designed client area; the menu bar is
+    // outside it.
+    resize(Twips::toPixelsX(this, designClientWidth),
+           Twips::toPixelsY(this, designClientHeight) + menuBar()->sizeHint().height());
     move(Twips::toPixelsX(this, designLeft), Twips::toPixelsY(this, designTop));
+    Form_Load();
 }
 
 Form1::~Form1() = default;
@@ -84,6 +79,7 @@ void Form1::createControls()
         TabStrip1->addTab(new QWidget(TabStrip1), QString::fromLatin1(tabCaptions[tab]));
         TabStrip1->setTabToolTip(tab, QString::fromLatin1(tabTooltips[tab]));
     }
+    connect(TabStrip1, &QTabWidget::currentChanged, this, &Form1::TabStrip1_Click);
 
     // The pages lie over the tab strip's client area, as separate panels.
     Picture1 = named(new QWidget(client), QStringLiteral("Picture1"));
@@ -113,111 +109,6 @@ void Form1::createControls()
     filList = named(new FileList(dirList, this), QStringLiteral("filList"));
     connect(dirList, &DirList::Change, this, &Form1::dirList_Change);
     filList->setPattern(txtSearch->text());
-}
-
-QWidget *Form1::createLocationPage(QWidget *parent)
-{
-    auto *page = named(new QWidget(parent), QStringLiteral("TabPic(0)"));
-    page->setFont(fontNamed(QStringLiteral("MS Sans Serif"), 7.8));
-    Twips::place(page, 60, 60, 4515, 1755);
-    page->hide();
-
-    Label1 = named(new QLabel(QStringLiteral("Named:"), page), QStringLiteral("Label1"));
-    Label1->setFont(fontNamed(QStringLiteral("Tahoma"), 9));
-    Twips::place(Label1, 120, 300, 855, 315);
-    txtSearch = named(new QLineEdit(QStringLiteral("*.*"), page), QStringLiteral("txtSearch"));
-    txtSearch->setToolTip(QStringLiteral("Files to search"));
-    Twips::place(txtSearch, 1200, 300, 2895, 315);
-    connect(txtSearch, &QLineEdit::textChanged, this, &Form1::txtSearch_Change);
-
-    Label2 = named(new QLabel(QStringLiteral("Look in:"), page), QStringLiteral("Label2"));
-    Label2->setFont(fontNamed(QStringLiteral("Tahoma"), 9));
-    Twips::place(Label2, 120, 840, 1035, 255);
-    txtDrive = named(new QComboBox(page), QStringLiteral("txtDrive"));
-    txtDrive->setEditable(true);
-    txtDrive->setInsertPolicy(QComboBox::NoInsert);
-    Twips::place(txtDrive, 1200, 780, 2895, 315);
-    cmdBrowse = named(new QPushButton(QStringLiteral("..."), page), QStringLiteral("cmdBrowse"));
-    cmdBrowse->setToolTip(QStringLiteral("Browse for drive and directory"));
-    Twips::place(cmdBrowse, 4140, 780, 315, 315);
-
-    chkSubDir = named(new QCheckBox(QStringLiteral("Include &sub-folders"), page), QStringLiteral("chkSubDir"));
-    chkSubDir->setToolTip(QStringLiteral("Search files in sub-dirs while searching"));
-    chkSubDir->setChecked(true);
-    Twips::place(chkSubDir, 2340, 1200, 1995, 315);
-    return page;
-}
-
-QWidget *Form1::createStringSearchPage(QWidget *parent)
-{
-    auto *page = named(new QWidget(parent), QStringLiteral("TabPic(1)"));
-    page->setFont(fontNamed(QStringLiteral("MS Sans Serif"), 7.8));
-    Twips::place(page, 60, 60, 4455, 1755);
-    page->hide();
-
-    Label3 = named(new QLabel(QStringLiteral("Search S&tring:"), page), QStringLiteral("Label3"));
-    Twips::place(Label3, 240, 120, 1155, 315);
-    txtSString = named(new QLineEdit(page), QStringLiteral("txtSString"));
-    txtSString->setToolTip(QStringLiteral("Search string"));
-    Twips::place(txtSString, 240, 360, 2775, 315);
-    Label3->setBuddy(txtSString);
-
-    chkSCase = named(new QCheckBox(QStringLiteral("Case-sensitive"), page), QStringLiteral("chkSCase"));
-    Twips::place(chkSCase, 1680, 660, 1635, 315);
-    chkSearch[0] = named(new QRadioButton(QStringLiteral("&Normal"), page), QStringLiteral("chkSearch(0)"));
-    Twips::place(chkSearch[0], 3180, 360, 1155, 255);
-    chkSearch[0]->setChecked(true);
-    chkSearch[1] = named(new QRadioButton(QStringLiteral("&Criteria"), page), QStringLiteral("chkSearch(1)"));
-    Twips::place(chkSearch[1], 3180, 660, 1935, 255);
-
-    Label4 = named(new QLabel(QStringLiteral("File type to exclude: (Criteria)"), page), QStringLiteral("Label4"));
-    Twips::place(Label4, 240, 1020, 2415, 255);
-    txtExclude = named(new QLineEdit(page), QStringLiteral("txtExclude"));
-    txtExclude->setToolTip(
-        QStringLiteral("File patterns to exclude from the search (use ; for separation between two patterns)"));
-    Twips::place(txtExclude, 240, 1260, 2715, 345);
-    return page;
-}
-
-QWidget *Form1::createSizePage(QWidget *parent)
-{
-    auto *page = named(new QWidget(parent), QStringLiteral("TabPic(2)"));
-    page->setFont(fontNamed(QStringLiteral("MS Sans Serif"), 7.8));
-    Twips::place(page, 60, 60, 4455, 1755);
-    page->hide();
-
-    Label5 = named(new QLabel(QStringLiteral("Size is:"), page), QStringLiteral("Label5"));
-    Twips::place(Label5, 120, 360, 975, 255);
-    cboSize = named(new QComboBox(page), QStringLiteral("cboSize"));
-    cboSize->addItems({QString(), QStringLiteral("At most"), QStringLiteral("At least"), QStringLiteral("Equal to")});
-    cboSize->setCurrentIndex(-1);
-    Twips::place(cboSize, 960, 540, 1335, 315);
-    txtMlen = named(new QLineEdit(page), QStringLiteral("txtMlen"));
-    Twips::place(txtMlen, 2280, 900, 555, 315);
-    UpDown1 = named(new QWidget(page), QStringLiteral("UpDown1"));
-    Twips::place(UpDown1, 2820, 900, 192, 312);
-    cboSUnit = named(new QComboBox(page), QStringLiteral("cboSUnit"));
-    cboSUnit->addItems({QStringLiteral("bytes"), QStringLiteral("kb"), QStringLiteral("mb")});
-    Twips::place(cboSUnit, 2940, 1320, 735, 300);
-    return page;
-}
-
-QWidget *Form1::createDatePage(QWidget *parent)
-{
-    auto *page = named(new QWidget(parent), QStringLiteral("TabPic(3)"));
-    page->setFont(fontNamed(QStringLiteral("MS Sans Serif"), 7.8));
-    Twips::place(page, 120, 120, 4455, 1755);
-    page->hide();
-
-    Label6 = named(new QLabel(QStringLiteral("Ooops, I am still working on this."), page), QStringLiteral("Label6"));
-    Label6->setWordWrap(true);
-    Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label6->setFont(fontNamed(QStringLiteral("Tahoma"), 11.4));
-    QPalette palette = Label6->palette();
-    palette.setColor(QPalette::WindowText, QColor(192, 0, 0));
-    Label6->setPalette(palette);
-    Twips::place(Label6, 180, 180, 4155, 1335);
-    return page;
 }
 
 void Form1::createButtonFrame(QWidget *frame)
@@ -258,24 +149,6 @@ void Form1::createStatusBar()
 void Form1::setPanelText(int panel, const QString &text)
 {
     Panel[panel - 1]->setText(text);
-}
-
-void Form1::txtSearch_Change()
-{
-    filList->setPattern(txtSearch->text());
-}
-
-void Form1::mnuFileClose_Click()
-{
-    close();
-}
-
-void Form1::closeEvent(QCloseEvent *event)
-{
-    // A search runs inside the event loop; clearing the flag lets it unwind
-    // at the next folder so the program can end.
-    searching = 0;
-    QMainWindow::closeEvent(event);
 }
 
 void Form1::keyPressEvent(QKeyEvent *event)

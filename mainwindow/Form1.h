@@ -15,7 +15,9 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class SettingsStore;
 class StatusPanel;
+class UpDown;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -33,8 +35,12 @@ class QAction;
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    // The window remembers its placement and some criteria in `store`; by
+    // default the user's own settings.
+    explicit Form1(SettingsStore *store = nullptr, QWidget *parent = nullptr);
     ~Form1() override;
+
+    qint32 menuHeight = 0; // the menu bar's height in twips, measured at start-up
 
     // The number of rows in the result list.
     qsizetype getLVI();
@@ -47,6 +53,11 @@ public slots:
     void cmdReset_Click();
     void dirList_Change();
     void txtSearch_Change();
+    void txtSearch_GotFocus();
+    void TabStrip1_Click();
+    void cmdBrowse_Click();
+    void UpDown1_UpClick();
+    void UpDown1_DownClick();
     void mnuFileClose_Click();
 
 public:
@@ -62,12 +73,19 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct FolderVisit;
 
+    void Form_Load();
+    void Form_QueryUnload();
+    void closeMain();
+    void applyStoredPlacement();
+
     void createControls();
     void createMenus();
+    QWidget *createPage(QWidget *parent, int index, int left, int top, int width);
     QWidget *createLocationPage(QWidget *parent);
     QWidget *createStringSearchPage(QWidget *parent);
     QWidget *createSizePage(QWidget *parent);
@@ -102,7 +120,7 @@ public:
     QLabel *Label5 = nullptr;
     QComboBox *cboSize = nullptr;
     QLineEdit *txtMlen = nullptr;
-    QWidget *UpDown1 = nullptr;
+    UpDown *UpDown1 = nullptr;
     QComboBox *cboSUnit = nullptr;
     QLabel *Label6 = nullptr;
     QGroupBox *Frame1 = nullptr;
@@ -120,6 +138,8 @@ public:
     QAction *mnuFileClose = nullptr;
 
 private:
+    std::unique_ptr<SettingsStore> ownStore;
+    SettingsStore *store;
     short searching = 0;
     qint32 idx = 0;
     QString workStr;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <string_view>
 #include <utility>
 
 #include <fcntl.h>
@@ -17,9 +19,9 @@ namespace {
 // the end: at most three escaped bytes, or a lone surrogate and an odd byte.
 constexpr qsizetype HeldBackSlack = 16;
 
-// The most bytes the normalised form can take per byte read: an escaped
-// byte becomes three.
-constexpr qsizetype NormalisedGrowth = 3;
+// The most bytes a converted form takes per byte read: the normalised form
+// of an escaped byte is three.
+constexpr qsizetype MaxGrowth = 3;
 
 // Writes `c` in UTF-8. Surrogate codes, which UTF-8 leaves out, get the
 // three-byte form their value would have; they only ever stand alone.
@@ -72,26 +74,73 @@ std::optional<std::vector<QByteArray>> piecesBetweenStars(const std::vector<Wild
     return pieces;
 }
 
-// Lower-cases ASCII bytes, eight at a time.
-void lowerAscii(const char *in, qsizetype count, char *out)
+// The longest run of literal characters in a pattern: any text that
+// matches has it.
+QByteArray longestLiteralRun(const std::vector<WildcardToken> &tokens)
 {
-    constexpr std::uint64_t EachByte = 0x0101010101010101ULL;
-    for (; count >= 8; count -= 8, in += 8, out += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, in, sizeof word);
-        // Each byte is below 0x80, so these sums stay within their byte;
-        // their high bits tell "at least 'A'" and "past 'Z'".
-        const std::uint64_t fromA = word + EachByte * (0x80 - 'A');
-        const std::uint64_t pastZ = word + EachByte * (0x80 - 'Z' - 1);
-        const std::uint64_t upper = fromA & ~pastZ & EachByte * 0x80;
-        word |= upper >> 2; // 0x80 >> 2 is the 0x20 that makes a letter small
-        std::memcpy(out, &word, sizeof word);
+    QByteArray longest;
+    QByteArray run;
+    for (const WildcardToken &token : tokens) {
+        if (token.kind == WildcardToken::Kind::Literal) {
+            appendUtf8(run, token.literal);
+            if (run.size() > longest.size())
+                longest = run;
+        } else {
+            run.clear();
+        }
     }
-    for (; count > 0; --count, ++in)
-        *out++ = *in >= 'A' && *in <= 'Z' ? char(*in - 'A' + 'a') : *in;
+    return longest;
 }
 
-qint64 countCharacters(QByteArrayView normalised)
+// Sixteen bytes in one vector register (SSE2, NEON), through GCC's portable
+// vector extension.
+constexpr qsizetype BlockSize = 16;
+using Block = unsigned char __attribute__((vector_size(BlockSize)));
+
+Block loadBlock(const char *bytes)
+{
+    Block block;
+    std::memcpy(&block, bytes, BlockSize);
+    return block;
+}
+
+void storeBlock(Block block, char *out)
+{
+    std::memcpy(out, &block, BlockSize);
+}
+
+// Whether any byte of a comparison's result is set.
+template <class Mask>
+bool anySet(Mask mask)
+{
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, BlockSize);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// Lower-cases the ASCII letters of a block, leaving the other bytes.
+Block lowerAsciiLetters(Block bytes)
+{
+    const auto upper = (bytes >= 'A') & (bytes <= 'Z');
+    return bytes | (Block(upper) & 0x20);
+}
+
+char lowerAsciiLetter(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+void lowerAscii(const char *in, qsizetype count, char *out)
+{
+    for (; count >= BlockSize; count -= BlockSize, in += BlockSize, out += BlockSize)
+        storeBlock(lowerAsciiLetters(loadBlock(in)), out);
+    for (; count > 0; --count)
+        *out++ = lowerAsciiLetter(*in++);
+}
+
+// The characters of normalised text: every byte but continuation bytes
+// starts one.
+qint64 countLeadBytes(QByteArrayView normalised)
 {
     return std::count_if(normalised.begin(), normalised.end(),
                          [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
@@ -103,6 +152,15 @@ struct CharacterCounter {
     void character(char32_t) { ++count; }
     void asciiRun(const char *, qsizetype length) { count += length; }
 };
+
+qint64 countUtf8Characters(QByteArrayView bytes)
+{
+    CharacterCounter counter;
+    Utf8Decoder decoder;
+    decoder.feed(bytes, counter);
+    decoder.finish(counter);
+    return counter.count;
+}
 
 // Writes the normalised form of the text it is given.
 struct NormalisingSink {
@@ -127,10 +185,12 @@ struct NormalisingSink {
     }
 };
 
-// Feeds the text to a pattern matcher until the answer is known.
+// Feeds the text to a pattern matcher until the answer is known, or until
+// it has had `charactersLeft` characters.
 struct MatcherSink {
     WildcardStreamMatcher &matcher;
     const SimpleLowerTable *lower = nullptr; // null: keep the case
+    qint64 charactersLeft = std::numeric_limits<qint64>::max();
     bool decided = false;
 
     void character(char32_t c)
@@ -138,7 +198,7 @@ struct MatcherSink {
         if (decided)
             return;
         matcher.feed(lower ? (*lower)(c) : c);
-        decided = matcher.failedForGood() || matcher.matchesForGood();
+        decided = matcher.failedForGood() || matcher.matchesForGood() || --charactersLeft == 0;
     }
 
     void asciiRun(const char *bytes, qsizetype count)
@@ -205,33 +265,172 @@ private:
     bool failed_ = false;
 };
 
-// One file's text as searchable bytes, read through a window that moves
-// along it, and a cursor: the stream offset up to which the text has been
-// used. The bytes are either the file's own (UTF-8 searched as it is) or
-// the normalised form of its text.
+// Which bytes the pieces are looked for in. In each form a piece's bytes
+// occur exactly where the piece occurs in the text (as compared, lower-cased
+// or not), always starting on a character.
+enum class Form {
+    Raw,         // the file's UTF-8 as it is: case-sensitive pieces without surrogates
+    AsciiFolded, // UTF-8 through AsciiFolder: ignoring case, pieces of pure ASCII
+    Normalised,  // every character decoded, lower-cased if asked, and written as UTF-8
+};
+
+// Lower-cases the ASCII letters of UTF-8 and turns the only two other
+// characters whose lower case is ASCII, U+212A KELVIN SIGN and U+0130
+// CAPITAL I WITH DOT ABOVE, into that letter; every other byte stays as it
+// is. A piece of pure ASCII can only match ASCII bytes, which are whole
+// characters before and after, so this finds what the normalised form
+// finds at a fraction of the cost of decoding.
+class AsciiFolder {
+public:
+    // Writes at most bytes.size() + 2 bytes: the start of a folded
+    // character cut by the previous chunk's end may come out now.
+    char *feed(QByteArrayView bytes, char *out)
+    {
+        const char *p = bytes.data();
+        const char *const end = p + bytes.size();
+        while (p != end) {
+            if (matched_ > 0) {
+                if (*p != folded_->bytes[matched_]) {
+                    out = releaseMatched(out); // and look at *p again
+                    continue;
+                }
+                ++p;
+                if (++matched_ == folded_->bytes.size()) {
+                    *out++ = folded_->lower;
+                    matched_ = 0;
+                }
+                continue;
+            }
+            // A block at a time while none of its bytes can start a folded
+            // character, then byte by byte through the next block.
+            const qsizetype plain = lowerPlainBlocks(p, end - p, out);
+            p += plain;
+            out += plain;
+            for (const char *stop = std::min(end, p + BlockSize); p != stop && matched_ == 0; ++p) {
+                if (const Folded *folded = foldedStartingWith(*p)) {
+                    folded_ = folded;
+                    matched_ = 1;
+                } else {
+                    *out++ = lowerAsciiLetter(*p);
+                }
+            }
+        }
+        return out;
+    }
+
+    char *finish(char *out) { return releaseMatched(out); }
+
+private:
+    struct Folded {
+        std::string_view bytes;
+        char lower;
+    };
+    static constexpr Folded KelvinSign{"\xE2\x84\xAA", 'k'};
+    static constexpr Folded CapitalIWithDot{"\xC4\xB0", 'i'};
+
+    // Lowers whole blocks up to the first that holds the first byte of a
+    // folded character; returns the bytes done.
+    static qsizetype lowerPlainBlocks(const char *in, qsizetype count, char *out)
+    {
+        qsizetype done = 0;
+        for (; count - done >= BlockSize; done += BlockSize) {
+            const Block bytes = loadBlock(in + done);
+            const auto kelvinStart = bytes == static_cast<unsigned char>(KelvinSign.bytes[0]);
+            const auto capitalIStart = bytes == static_cast<unsigned char>(CapitalIWithDot.bytes[0]);
+            if (anySet(kelvinStart | capitalIStart))
+                break;
+            storeBlock(lowerAsciiLetters(bytes), out + done);
+        }
+        return done;
+    }
+
+    static const Folded *foldedStartingWith(char byte)
+    {
+        if (byte == KelvinSign.bytes[0])
+            return &KelvinSign;
+        if (byte == CapitalIWithDot.bytes[0])
+            return &CapitalIWithDot;
+        return nullptr;
+    }
+
+    // The bytes taken so far were not the folded character after all.
+    char *releaseMatched(char *out)
+    {
+        for (std::size_t i = 0; i < matched_; ++i)
+            *out++ = folded_->bytes[i];
+        matched_ = 0;
+        return out;
+    }
+
+    const Folded *folded_ = nullptr;
+    std::size_t matched_ = 0; // bytes of *folded_ taken so far
+};
+
+// Turns file bytes into the AsciiFolded or Normalised form, chunk by chunk.
+class Converter {
+public:
+    Converter(Form form, TextEncoding encoding, const SimpleLowerTable *lower)
+        : form_(form)
+        , decoder_(encoding)
+    {
+        sink_.lower = lower;
+    }
+
+    // Writes at most MaxGrowth * bytes.size() + HeldBackSlack bytes.
+    char *convert(QByteArrayView bytes, char *out)
+    {
+        if (form_ == Form::AsciiFolded)
+            return folder_.feed(bytes, out);
+        sink_.out = out;
+        decoder_.feed(bytes, sink_);
+        return sink_.out;
+    }
+
+    char *finish(char *out)
+    {
+        if (form_ == Form::AsciiFolded)
+            return folder_.finish(out);
+        sink_.out = out;
+        decoder_.finish(sink_);
+        return sink_.out;
+    }
+
+    // Normalised only: the characters written so far.
+    qint64 characters() const { return sink_.characters; }
+
+private:
+    Form form_;
+    AsciiFolder folder_;
+    TextDecoder decoder_;
+    NormalisingSink sink_;
+};
+
+// One file's text in a searchable form, read through a window that moves
+// along it, and a cursor: the offset up to which the text has been used.
 class SearchStream {
 public:
     struct Buffers {
-        char *read;       // holds a chunk (and, for raw bytes, what is kept in the window)
-        char *normalised; // the window of the normalised form; null for raw bytes
+        char *read;   // holds a chunk
+        char *window; // for the Raw form, the same as `read`
         qsizetype chunkSize;
     };
 
     // `firstChunk`: the first bytes of the file, already in `buffers.read`.
-    SearchStream(FileReader &file, const Buffers &buffers, qsizetype firstChunk, EncodingMark mark,
+    SearchStream(FileReader &file, const Buffers &buffers, qsizetype firstChunk, EncodingMark mark, Form form,
                  const SimpleLowerTable *lower)
         : file_(file)
         , buffers_(buffers)
-        , window_(buffers.normalised ? buffers.normalised : buffers.read)
+        , form_(form)
+        , lower_(lower)
         , markLength_(mark.length)
-        , decoder_(mark.encoding)
+        , converter_(form, mark.encoding, lower)
     {
-        sink_.lower = lower;
-        if (isRaw()) {
+        if (form == Form::Raw) {
             begin_ = mark.length;
             end_ = firstChunk;
         } else {
-            normalise(QByteArrayView(buffers.read + mark.length, firstChunk - mark.length));
+            unconverted_ = QByteArrayView(buffers.read + mark.length, firstChunk - mark.length);
+            refill(0);
         }
     }
 
@@ -256,10 +455,12 @@ public:
     // cursor moves past it.
     qint64 skipPast(QByteArrayView piece)
     {
+        if (piece.isEmpty())
+            return cursor_;
         for (;;) {
             const void *hit = ::memmem(at(cursor_), endOffset() - cursor_, piece.data(), piece.size());
             if (hit) {
-                const qint64 found = offset_ + (static_cast<const char *>(hit) - (window_ + begin_));
+                const qint64 found = offset_ + (static_cast<const char *>(hit) - at(offset_));
                 cursor_ = found + piece.size();
                 return found;
             }
@@ -281,26 +482,22 @@ public:
         return tailStart >= cursor_ && std::memcmp(at(tailStart), piece.data(), piece.size()) == 0;
     }
 
-    bool atEnd()
-    {
-        return cursor_ == endOffset() && !refill(cursor_);
-    }
+    bool atEnd() { return cursor_ == endOffset() && !refill(cursor_); }
 
-    // The number of characters in the text before `offset`, a character
-    // start still in the window.
+    // The number of characters in the text before `offset`, where a piece
+    // was just found.
     qint64 charactersBefore(qint64 offset)
     {
-        if (!isRaw())
-            return sink_.characters - countCharacters({at(offset), endOffset() - offset});
+        if (form_ == Form::Normalised)
+            return converter_.characters() - countLeadBytes({at(offset), endOffset() - offset});
         if (offset_ == 0)
-            return countUtf8Characters({window_ + begin_, offset});
-        return countUtf8CharactersInFile(offset);
+            return countUtf8Characters({at(0), offset});
+        return countUtf8CharactersFromStart(offset);
     }
 
 private:
-    bool isRaw() const { return buffers_.normalised == nullptr; }
     qint64 endOffset() const { return offset_ + (end_ - begin_); }
-    const char *at(qint64 offset) const { return window_ + begin_ + (offset - offset_); }
+    const char *at(qint64 offset) const { return buffers_.window + begin_ + (offset - offset_); }
 
     // Drops the window's bytes before `keepFrom`, which the caller has no
     // more use for (the cursor moves up to it if it was further back), and
@@ -310,69 +507,61 @@ private:
         if (finished_)
             return false;
         const qsizetype kept = endOffset() - keepFrom;
-        std::memmove(window_, at(keepFrom), kept);
+        std::memmove(buffers_.window, at(keepFrom), kept);
         begin_ = 0;
         end_ = kept;
         offset_ = keepFrom;
         cursor_ = std::max(cursor_, keepFrom);
-        while (end_ == kept && !finished_) {
-            if (isRaw())
-                readRaw();
-            else
-                readNormalised();
-        }
+        while (end_ == kept && !finished_)
+            readMore();
         return end_ > kept;
     }
 
-    void readRaw()
+    void readMore()
     {
-        const qsizetype got = file_.read(window_ + end_, buffers_.chunkSize);
-        end_ += got;
-        finished_ = got == 0;
-    }
-
-    void readNormalised()
-    {
-        const qsizetype got = file_.read(buffers_.read, buffers_.chunkSize);
-        sink_.out = window_ + end_;
-        if (got > 0) {
-            decoder_.feed(QByteArrayView(buffers_.read, got), sink_);
-        } else {
-            decoder_.finish(sink_);
-            finished_ = true;
+        char *out = buffers_.window + end_;
+        if (form_ == Form::Raw) {
+            const qsizetype got = file_.read(out, buffers_.chunkSize);
+            end_ += got;
+            finished_ = got == 0;
+            return;
         }
-        end_ = sink_.out - window_;
+        if (unconverted_.isEmpty()) {
+            unconverted_ = QByteArrayView(buffers_.read, file_.read(buffers_.read, buffers_.chunkSize));
+            finished_ = unconverted_.isEmpty();
+            if (finished_) {
+                end_ = converter_.finish(out) - buffers_.window;
+                return;
+            }
+        }
+        // A chunk is converted a slice at a time, so that little of it is
+        // converted in vain when the answer comes early.
+        const QByteArrayView slice = unconverted_.first(std::min(unconverted_.size(), sliceSize()));
+        unconverted_ = unconverted_.sliced(slice.size());
+        end_ = converter_.convert(slice, out) - buffers_.window;
     }
 
-    void normalise(QByteArrayView bytes)
-    {
-        sink_.out = window_ + end_;
-        decoder_.feed(bytes, sink_);
-        end_ = sink_.out - window_;
-    }
+    qsizetype sliceSize() const { return std::max<qsizetype>(buffers_.chunkSize / 16, 1); }
 
-    static qint64 countUtf8Characters(QByteArrayView bytes)
+    // Raw and AsciiFolded text as far as `offset`, from the start of the
+    // file again, as the window has moved on; it is not needed any more.
+    qint64 countUtf8CharactersFromStart(qint64 offset)
     {
+        Converter converter(form_, TextEncoding::Utf8, lower_);
         CharacterCounter counter;
         Utf8Decoder decoder;
-        decoder.feed(bytes, counter);
-        decoder.finish(counter);
-        return counter.count;
-    }
-
-    // Reads the file again from the start of its text; the window is not
-    // needed any more.
-    qint64 countUtf8CharactersInFile(qint64 offset)
-    {
-        CharacterCounter counter;
-        Utf8Decoder decoder;
-        for (qint64 done = 0; done < offset;) {
-            const qsizetype wanted = std::min<qint64>(buffers_.chunkSize, offset - done);
-            const qsizetype got = file_.readAt(markLength_ + done, buffers_.read, wanted);
+        qint64 fileOffset = markLength_;
+        for (qint64 counted = 0; counted < offset;) {
+            const qsizetype got = file_.readAt(fileOffset, buffers_.read, buffers_.chunkSize);
             if (got == 0)
                 break;
-            decoder.feed(QByteArrayView(buffers_.read, got), counter);
-            done += got;
+            fileOffset += got;
+            QByteArrayView text(buffers_.read, got);
+            if (form_ == Form::AsciiFolded)
+                text = QByteArrayView(buffers_.window, converter.convert(text, buffers_.window));
+            text = text.first(std::min<qint64>(text.size(), offset - counted));
+            decoder.feed(text, counter);
+            counted += text.size();
         }
         decoder.finish(counter);
         return counter.count;
@@ -380,16 +569,26 @@ private:
 
     FileReader &file_;
     Buffers buffers_;
-    char *window_;
-    qsizetype begin_ = 0; // the window is window_[begin_, end_) ...
+    Form form_;
+    const SimpleLowerTable *lower_;
+    qsizetype markLength_;
+    Converter converter_;
+    qsizetype begin_ = 0; // the window is buffers_.window[begin_, end_) ...
     qsizetype end_ = 0;
     qint64 offset_ = 0;   // ... and starts at this offset of the text
     qint64 cursor_ = 0;
-    qsizetype markLength_;
+    QByteArrayView unconverted_; // read into buffers_.read but not converted yet
     bool finished_ = false;
-    TextDecoder decoder_;
-    NormalisingSink sink_;
 };
+
+Form formFor(TextEncoding encoding, bool ignoreCase, bool piecesAreUtf8, bool piecesAreAscii)
+{
+    if (encoding != TextEncoding::Utf8)
+        return Form::Normalised;
+    if (ignoreCase)
+        return piecesAreAscii ? Form::AsciiFolded : Form::Normalised;
+    return piecesAreUtf8 ? Form::Raw : Form::Normalised;
+}
 
 qint64 findFirst(SearchStream &stream, QByteArrayView needle)
 {
@@ -414,20 +613,38 @@ bool matchPieces(SearchStream &stream, const std::vector<QByteArray> &pieces)
     return stream.endsWith(pieces.back());
 }
 
-bool matchPattern(FileReader &file, char *buffer, qsizetype chunkSize, qsizetype firstChunk, EncodingMark mark,
+// Whether the text at the start of a file can begin a match, as far as the
+// file's first chunk tells: the tokens before a pattern's first star take
+// one character each, and a text that fails them fails for good.
+bool startCanMatch(QByteArrayView firstChunk, EncodingMark mark, WildcardStreamMatcher &matcher,
+                   const SimpleLowerTable *lower)
+{
+    const std::vector<WildcardToken> &tokens = matcher.pattern().tokens();
+    const auto firstStar = std::find_if(tokens.begin(), tokens.end(),
+                                        [](const WildcardToken &token) { return token.kind == WildcardToken::Kind::Star; });
+    if (firstStar == tokens.begin())
+        return true;
+    matcher.reset();
+    MatcherSink sink{matcher, lower, firstStar - tokens.begin()};
+    TextDecoder(mark.encoding).feed(firstChunk.sliced(mark.length), sink);
+    return !matcher.failedForGood();
+}
+
+bool matchPattern(FileReader &file, char *buffer, qsizetype chunkSize, EncodingMark mark,
                   WildcardStreamMatcher &matcher, const SimpleLowerTable *lower)
 {
     matcher.reset();
     MatcherSink sink{matcher, lower};
     TextDecoder decoder(mark.encoding);
-    decoder.feed(QByteArrayView(buffer + mark.length, firstChunk - mark.length), sink);
+    qsizetype markLeft = mark.length;
     while (!sink.decided) {
         const qsizetype got = file.read(buffer, chunkSize);
         if (got == 0) {
             decoder.finish(sink);
             break;
         }
-        decoder.feed(QByteArrayView(buffer, got), sink);
+        decoder.feed(QByteArrayView(buffer, got).sliced(markLeft), sink);
+        markLeft = 0;
     }
     return matcher.matchesSoFar() || matcher.matchesForGood();
 }
@@ -444,15 +661,18 @@ ContentTester::ContentTester(ContentQuery query, qsizetype chunkSize)
         pieces_.push_back(normalisedBytes(query_.text));
     } else {
         WildcardPattern pattern(query_.text);
-        if (auto pieces = piecesBetweenStars(pattern.tokens()))
+        if (auto pieces = piecesBetweenStars(pattern.tokens())) {
             pieces_ = std::move(*pieces);
-        else
+        } else {
+            pieces_.push_back(longestLiteralRun(pattern.tokens()));
             matcher_.emplace(std::move(pattern));
+        }
     }
     qsizetype longestPiece = 0;
     for (const QByteArray &piece : pieces_) {
         longestPiece = std::max(longestPiece, piece.size());
         piecesAreUtf8_ = piecesAreUtf8_ && QByteArrayView(piece).isValidUtf8();
+        piecesAreAscii_ = piecesAreAscii_ && std::all_of(piece.begin(), piece.end(), [](char c) { return c >= 0; });
     }
     readBuffer_.resize(chunkSize_ + longestPiece);
     keptBytes_ = longestPiece;
@@ -482,16 +702,25 @@ ContentOutcome ContentTester::testFd(int fd)
     const qsizetype firstChunk = file.read(buffer, chunkSize_);
     const EncodingMark mark = detectEncodingMark(QByteArrayView(buffer, std::min<qsizetype>(firstChunk, 3)));
 
+    const Form form = formFor(mark.encoding, query_.ignoreCase, piecesAreUtf8_, piecesAreAscii_);
+    if (form != Form::Raw && textBuffer_.empty())
+        textBuffer_.resize(keptBytes_ + MaxGrowth * chunkSize_ + HeldBackSlack);
+    const SearchStream::Buffers buffers{buffer, form == Form::Raw ? buffer : textBuffer_.data(), chunkSize_};
+    SearchStream stream(file, buffers, firstChunk, mark, form, lowerTable());
+
     qint64 found = 0;
-    if (matcher_) {
-        found = matchPattern(file, buffer, chunkSize_, firstChunk, mark, *matcher_, lowerTable());
-    } else {
-        const bool raw = !query_.ignoreCase && mark.encoding == TextEncoding::Utf8 && piecesAreUtf8_;
-        if (!raw && textBuffer_.empty())
-            textBuffer_.resize(keptBytes_ + NormalisedGrowth * chunkSize_ + HeldBackSlack);
-        const SearchStream::Buffers buffers{buffer, raw ? nullptr : textBuffer_.data(), chunkSize_};
-        SearchStream stream(file, buffers, firstChunk, mark, lowerTable());
-        found = query_.criteria ? matchPieces(stream, pieces_) : findFirst(stream, pieces_.front());
+    if (!query_.criteria) {
+        found = findFirst(stream, pieces_.front());
+    } else if (!matcher_) {
+        found = matchPieces(stream, pieces_);
+    } else if (startCanMatch({buffer, firstChunk}, mark, *matcher_, lowerTable())
+               && stream.skipPast(pieces_.front()) >= 0) {
+        // Only a file that has the pattern's longest literal run is worth
+        // matching character by character, from the start again.
+        FileReader fromStart(fd, status.st_size);
+        found = matchPattern(fromStart, buffer, chunkSize_, mark, *matcher_, lowerTable());
+        if (fromStart.failed())
+            return {};
     }
     if (file.failed())
         return {};

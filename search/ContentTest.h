@@ -27,13 +27,17 @@ struct ContentOutcome {
 // every file of a search: it keeps the compiled query and its buffers. Not
 // for use by two threads at once.
 //
-// Case-sensitive search in UTF-8 files looks for the text's UTF-8 bytes in
-// the file's own bytes, without decoding them. Anything else is turned into
-// a normalised byte form first: each character decoded, lower-cased when
-// asked, and written as UTF-8 (surrogates and escaped bytes too, as three
-// bytes each). Either way a byte match is a character match. A wildcard
-// pattern with no ?, #, or list is matched the same way, piece by piece
-// between its stars; any other pattern runs over the decoded characters.
+// The text and the literal pieces of a pattern are looked for with memmem
+// in bytes where a byte match is always a character match:
+//   - case-sensitive, in a UTF-8 file: the file's own bytes, not decoded;
+//   - ignoring case, pieces of pure ASCII, in a UTF-8 file: the file's bytes
+//     with ASCII letters (and the two other letters whose lower case is
+//     ASCII) lower-cased, not decoded either;
+//   - otherwise: each character decoded, lower-cased when asked, and written
+//     as UTF-8 (surrogates and escaped bytes too, as three bytes each).
+// A wildcard pattern with no ?, # or list is matched piece by piece between
+// its stars. Any other pattern runs over the decoded characters, in files
+// that have its longest literal run.
 class ContentTester {
 public:
     static constexpr qsizetype DefaultChunkSize = 128 * 1024;
@@ -56,13 +60,15 @@ private:
 
     ContentQuery query_;
     qsizetype chunkSize_;
-    // In the normalised byte form: the text to find, or the literal text
-    // before, between and after the stars of a pattern.
+    // In the normalised byte form: the text to find; the literal text
+    // before, between and after the stars of a pattern; or, for a pattern
+    // with other wildcards, its longest literal run.
     std::vector<QByteArray> pieces_;
-    bool piecesAreUtf8_ = true; // no surrogate in them, so a file's own UTF-8 can be searched
-    qsizetype keptBytes_ = 0;   // the most a window keeps from one chunk to the next
+    bool piecesAreUtf8_ = true;  // no surrogate in them, so a file's own UTF-8 can be searched
+    bool piecesAreAscii_ = true; // so that ignoring case needs no decoding
+    qsizetype keptBytes_ = 0;    // the most a window keeps from one chunk to the next
     std::optional<WildcardStreamMatcher> matcher_; // patterns that are not just pieces
     std::optional<SimpleLowerTable> lower_;        // when ignoring case
     std::vector<char> readBuffer_;
-    std::vector<char> textBuffer_; // the normalised form, made only when needed
+    std::vector<char> textBuffer_; // the converted text, made only when needed
 };

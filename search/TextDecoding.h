@@ -50,7 +50,7 @@ char32_t simpleLower(char32_t c);
 QString simpleLower(QStringView text);
 
 // simpleLower by table lookup in the Basic Multilingual Plane, for
-// lower-casing much text: building it costs about a millisecond.
+// lower-casing much text; building one takes under a millisecond.
 class SimpleLowerTable {
 public:
     SimpleLowerTable();

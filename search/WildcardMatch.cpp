@@ -109,17 +109,9 @@ std::vector<WildcardToken> compile(QStringView pattern)
     return tokens;
 }
 
-using Word = std::uint64_t;
-constexpr std::size_t WordBits = 64;
-
-void setBit(Word *bits, std::size_t position)
+void setBit(std::uint64_t *bits, std::size_t position)
 {
-    bits[position / WordBits] |= Word(1) << (position % WordBits);
-}
-
-bool bitIsSet(const Word *bits, std::size_t position)
-{
-    return (bits[position / WordBits] >> (position % WordBits)) & 1;
+    bits[position / 64] |= std::uint64_t(1) << (position % 64);
 }
 
 } // namespace
@@ -193,9 +185,9 @@ WildcardStreamMatcher::WildcardStreamMatcher(WildcardPattern pattern)
     , ascii_(128 * words_)
     , other_(words_)
     , active_(words_)
-    , next_(words_)
 {
     const std::vector<WildcardToken> &tokens = pattern_.tokens();
+    endsWithStar_ = !tokens.empty() && tokens.back().kind == Kind::Star;
     for (std::size_t position = 0; position < tokens.size(); ++position) {
         if (tokens[position].kind == Kind::Star) {
             setBit(stars_.data(), position);
@@ -211,51 +203,41 @@ WildcardStreamMatcher::WildcardStreamMatcher(WildcardPattern pattern)
 
 void WildcardStreamMatcher::reset()
 {
+    // Only the start is reached, and the position after it if a star can
+    // skip there.
     std::fill(active_.begin(), active_.end(), 0);
     setBit(active_.data(), 0);
-    addStarSkips(active_);
+    const std::vector<WildcardToken> &tokens = pattern_.tokens();
+    if (!tokens.empty() && tokens.front().kind == Kind::Star)
+        setBit(active_.data(), 1);
+    noneActive_ = false;
 }
 
 void WildcardStreamMatcher::feed(char32_t c)
 {
-    const Word *accepting = positionsAccepting(c);
-    Word carry = 0;
+    step(positionsAccepting(c));
+}
+
+// From each reached position, a token that accepts the character moves on
+// to the next position, and a star stays; a star may also take no
+// character, so the position after a reached star is reached too. Stars
+// never follow each other, so one such skip is enough.
+void WildcardStreamMatcher::step(const Word *accepting)
+{
+    Word movedCarry = 0;
+    Word skippedCarry = 0;
+    Word any = 0;
     for (std::size_t w = 0; w < words_; ++w) {
-        const Word advanced = active_[w] & accepting[w];
-        next_[w] = (advanced << 1) | carry | (active_[w] & stars_[w]);
-        carry = advanced >> (WordBits - 1);
+        const Word moving = active_[w] & accepting[w];
+        Word next = (moving << 1) | movedCarry | (active_[w] & stars_[w]);
+        const Word atStar = next & stars_[w];
+        next |= (atStar << 1) | skippedCarry;
+        movedCarry = moving >> (WordBits - 1);
+        skippedCarry = atStar >> (WordBits - 1);
+        active_[w] = next;
+        any |= next;
     }
-    addStarSkips(next_);
-    active_.swap(next_);
-}
-
-bool WildcardStreamMatcher::matchesSoFar() const
-{
-    return bitIsSet(active_.data(), pattern_.tokens().size());
-}
-
-bool WildcardStreamMatcher::failedForGood() const
-{
-    return std::all_of(active_.begin(), active_.end(), [](Word w) { return w == 0; });
-}
-
-bool WildcardStreamMatcher::matchesForGood() const
-{
-    const std::vector<WildcardToken> &tokens = pattern_.tokens();
-    return !tokens.empty() && tokens.back().kind == Kind::Star && bitIsSet(active_.data(), tokens.size() - 1);
-}
-
-// A star may also take no character: wherever a star's position is
-// reached, the position after it is reached too. Stars never follow each
-// other, so one step is enough.
-void WildcardStreamMatcher::addStarSkips(std::vector<Word> &bits) const
-{
-    Word carry = 0;
-    for (std::size_t w = 0; w < words_; ++w) {
-        const Word atStar = bits[w] & stars_[w];
-        bits[w] |= (atStar << 1) | carry;
-        carry = atStar >> (WordBits - 1);
-    }
+    noneActive_ = any == 0;
 }
 
 const WildcardStreamMatcher::Word *WildcardStreamMatcher::positionsAccepting(char32_t c)

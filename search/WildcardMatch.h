@@ -70,31 +70,39 @@ class WildcardStreamMatcher {
 public:
     explicit WildcardStreamMatcher(WildcardPattern pattern);
 
+    const WildcardPattern &pattern() const { return pattern_; }
+
     // Back to the start of a new, empty text.
     void reset();
     void feed(char32_t c);
 
     // The text so far matches the whole pattern.
-    bool matchesSoFar() const;
+    bool matchesSoFar() const { return isActive(pattern_.tokens().size()); }
     // No continuation of the text can match any more.
-    bool failedForGood() const;
+    bool failedForGood() const { return noneActive_; }
     // Every continuation of the text matches (a final star has been reached).
-    bool matchesForGood() const;
+    bool matchesForGood() const { return endsWithStar_ && isActive(pattern_.tokens().size() - 1); }
 
 private:
     using Word = std::uint64_t;
+    static constexpr std::size_t WordBits = 64;
 
-    void addStarSkips(std::vector<Word> &bits) const;
+    bool isActive(std::size_t position) const
+    {
+        return (active_[position / WordBits] >> (position % WordBits)) & 1;
+    }
+    void step(const Word *accepting);
     const Word *positionsAccepting(char32_t c);
 
     WildcardPattern pattern_;
+    bool endsWithStar_ = false;
     std::size_t words_ = 0;      // words per set of positions (tokens + 1 bits)
     std::vector<Word> stars_;    // positions whose token is a star
     std::vector<Word> ascii_;    // per ASCII character, the positions whose token accepts it
     std::vector<Word> other_;    // the same for otherCharacter_, the last other character looked up
     char32_t otherCharacter_ = 0;
     std::vector<Word> active_;   // positions the text so far can have reached
-    std::vector<Word> next_;
+    bool noneActive_ = false;
 };
 
 bool wildcardMatch(QStringView text, QStringView pattern);

@@ -170,7 +170,7 @@ void TestContentTest::decoderTakesAnySplit()
     QFETCH(QByteArray, bytes);
 
     const QString whole = ::decodeText(bytes);
-    const EncodingMark mark = detectEncodingMark(bytes.first(3));
+    const EncodingMark mark = detectEncodingMark(bytes.left(3));
     const QByteArrayView text = QByteArrayView(bytes).sliced(mark.length);
     for (qsizetype cut = 0; cut <= text.size(); ++cut) {
         TextDecoder decoder(mark.encoding);
@@ -210,6 +210,14 @@ void TestContentTest::simpleLower()
     QFETCH(QString, expected);
 
     QCOMPARE(::simpleLower(text), expected);
+
+    const SimpleLowerTable table;
+    QString tableLowered;
+    forEachCharacter(text, [&](char32_t c) {
+        const char32_t lowered = table(c);
+        tableLowered += QString::fromUcs4(&lowered, 1);
+    });
+    QCOMPARE(tableLowered, expected);
 }
 
 void TestContentTest::find_data()
@@ -262,7 +270,10 @@ void TestContentTest::find_data()
     row("ignore case, Greek", "ΣΟΦΊΑ", "σοφία", true, 1);
     row("ignore case, Kelvin sign", "Temperature in \u212A" "elvin", "kelvin", true, 16);
     row("ignore case, after Kelvin signs", "\u212A\u212A\u212A\u212A\u212A\u212Axyz", "xyz", true, 7);
+    row("ignore case, like Kelvin sign", "\u2103\u20AC\u0105\u212A" "xyz", "kxyz", true, 4);
+    row("ignore case, cut Kelvin sign", "\xE2\x84" "Kxyz", "kxyz", true, 3);
     row("ignore case, capital I with dot", "İSTANBUL", "istanbul", true, 1);
+    row("ignore case, cut before capital I with dot", "\xC4\xC4\xB0" "X", "ix", true, 2);
     row("ignore case, capital sharp s", "STRAẞE", "straße", true, 1);
     row("ignore case, non-BMP", "x\U00010400y", "\U00010428y", true, 2);
     row("ignore case, invalid bytes", "\xFF\xFF" "ABC", "abc", true, 3);
@@ -326,6 +337,7 @@ void TestContentTest::criteria_data()
     row("star takes line breaks", "line\n\nline\n", "*", false, true);
     row("unclosed bracket is text", "a[*", "a[*", false, true);
     row("? one character", "abc", "a?c", false, true);
+    row("general, literal absent", "abc", "?x?", false, false);
     row("# digit", "5x", "#x", false, true);
     row("list then anything", "bzz", "[a-c]*", false, true);
     row("negated list", "azz", "[!a-c]*", false, false);
@@ -349,6 +361,7 @@ void TestContentTest::criteria_data()
     row("ignore case, general", "HELLO", "h?llo", true, true);
     row("ignore case, Kelvin sign whole", "\u212A" "ELVIN", "kelvin", true, true);
     row("ignore case, Kelvin sign, general", "\u212A" "5", "k#", true, true);
+    row("ignore case, general, non-ASCII", "GRÜSSE 5", "grüsse #", true, true);
     row("ignore case, suffix", "0123456789ABCDEFGHIJ", "*fghij", true, true);
 }
 
@@ -414,6 +427,7 @@ void TestContentTest::stopsOnceTheAnswerIsKnown_data()
     QTest::newRow("longer than the pattern") << "xAbc" << false << true << qint64(0);
     QTest::newRow("general, final star reached") << "?A?c*" << false << true << qint64(1);
     QTest::newRow("general, failed") << "?a?d*" << true << true << qint64(0);
+    QTest::newRow("general, start differs") << "q?z*" << false << true << qint64(0);
 }
 
 // The file is a terabyte (sparse, so it costs no disk): reading it through

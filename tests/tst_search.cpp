@@ -1,4 +1,5 @@
 // The search as a user runs it: the main window on real folder trees.
+#include "MemoryStore.h"
 #include "TestTree.h"
 #include "mainwindow/Form1.h"
 #include "platform/AnimationControl.h"
@@ -107,7 +108,7 @@ private slots:
     void clearAfterSearch();
     void enterInNamedBoxSearches();
     void animationPlaysOnlyWhileSearching();
-    void closingTheWindowEndsTheSearch();
+    void closingTheWindowEndsTheProgram();
     void vanishedFolderIsSkipped();
     void unreadableFolderIsSkipped();
     void specialFilesNeverBlock();
@@ -125,7 +126,8 @@ void TestSearch::initTestCase()
 
 void TestSearch::startsIdle()
 {
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     QCOMPARE(panel(form, 3), QStringLiteral("Not searching"));
     QCOMPARE(panel(form, 4), QStringLiteral("Reset"));
     QVERIFY(panel(form, 1).isEmpty());
@@ -145,7 +147,8 @@ void TestSearch::startsIdle()
 void TestSearch::searchThatFindsNothing()
 {
     TestTree tree;
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     search(form, tree.path());
     QCOMPARE(panel(form, 4), QStringLiteral("0 file(s)"));
     QCOMPARE(form.getLVI(), 0);
@@ -156,7 +159,8 @@ void TestSearch::lookInThatNamesNothing()
 {
     TestTree tree;
     tree.file("a.txt");
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     search(form, tree.path());
     QCOMPARE(form.getLVI(), 1);
     search(form, tree.path("no/such/folder"));
@@ -173,7 +177,8 @@ void TestSearch::walkOrderIsLastSubFolderFirstThenOwnFiles()
     TestTree tree;
     for (const char *file : {"F/x", "F/A/x", "F/A/A1/x", "F/B/x"})
         tree.file(file);
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     search(form, tree.path("F"));
     // All rows share one name, so the list keeps them in the order found.
     const QString f = tree.path("F");
@@ -188,7 +193,8 @@ void TestSearch::subFoldersCleared()
     TestTree tree;
     tree.file("top.txt");
     tree.file("sub/inner.txt");
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     form.chkSubDir->setChecked(false);
     search(form, tree.path());
     QCOMPARE(rowNames(form), QStringList({"top.txt"}));
@@ -199,7 +205,8 @@ void TestSearch::folderTypedInNamedBoxMovesToLookIn()
     TestTree tree;
     tree.file("sub/a.txt");
     tree.file("sub/b.log");
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     form.txtDrive->setCurrentText(QStringLiteral("/"));
     form.txtSearch->setText(tree.path("sub/*.txt"));
     form.Command1_Click();
@@ -245,7 +252,8 @@ void TestSearch::contentTest()
     QFETCH(QString, result);
     TestTree tree;
     tree.file("file.txt", content);
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     form.txtSString->setText(searchText);
     form.chkSCase->setChecked(caseSensitive);
     form.chkSearch[criteria ? 1 : 0]->setChecked(true);
@@ -265,7 +273,8 @@ void TestSearch::exclusionIsCaseSensitive()
     tree.file("A.TMP");
     tree.file("b.bak");
     tree.file("c.txt");
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     form.txtExclude->setText(QStringLiteral("*.tmp;*.bak"));
     search(form, tree.path());
     QCOMPARE(rowNames(form), QStringList({"A.TMP", "c.txt"}));
@@ -279,7 +288,8 @@ void TestSearch::sizeFilter()
     TestTree tree;
     tree.file("small", QByteArray(10, 'x'));
     tree.file("big", QByteArray(3500, 'x'));
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     form.cboSize->setCurrentIndex(form.cboSize->findText(QStringLiteral("At least")));
     form.txtMlen->setText(QStringLiteral("3"));
     form.cboSUnit->setCurrentIndex(1);
@@ -295,7 +305,8 @@ void TestSearch::stopInTheMiddleOfAWalk()
     TestTree tree;
     for (const char *file : {"s1/f", "s2/f", "s3/f", "s4/f", "s5/f", "f"})
         tree.file(file);
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     OnEnteringFolder stop(form, QStringLiteral("/s3"), [&form] { form.Command2->click(); });
     search(form, tree.path());
     QVERIFY(stop.done());
@@ -310,7 +321,8 @@ void TestSearch::criterionChangedDuringWalkAppliesAfter()
     TestTree tree;
     for (const char *file : {"s1/f", "s2/f", "f"})
         tree.file(file, "abc");
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     OnEnteringFolder change(form, QStringLiteral("/s1"),
                             [&form] { form.txtSString->setText(QStringLiteral("zzz")); });
     search(form, tree.path());
@@ -323,7 +335,8 @@ void TestSearch::clearAfterSearch()
 {
     TestTree tree;
     tree.file("sub/a.txt");
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     search(form, tree.path());
     QCOMPARE(form.getLVI(), 1);
     QTest::mouseClick(form.cmdReset, Qt::LeftButton);
@@ -338,7 +351,8 @@ void TestSearch::enterInNamedBoxSearches()
     TestTree tree;
     tree.file("a.txt");
     tree.file("b.log");
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     form.txtDrive->setCurrentText(tree.path());
     form.txtSearch->setText(QStringLiteral("*.log"));
     QTest::keyClick(form.txtSearch, Qt::Key_Return);
@@ -353,7 +367,8 @@ void TestSearch::animationPlaysOnlyWhileSearching()
 {
     TestTree tree;
     tree.folder("sub");
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     bool playedDuringSearch = false;
     OnEnteringFolder look(form, QStringLiteral("/sub"), [&] {
         playedDuringSearch = form.Animation1->isPlaying();
@@ -368,19 +383,23 @@ void TestSearch::animationPlaysOnlyWhileSearching()
     QCOMPARE(form.Animation1->currentFrame(), 0);
 }
 
-void TestSearch::closingTheWindowEndsTheSearch()
+void TestSearch::closingTheWindowEndsTheProgram()
 {
     TestTree tree;
     for (const char *file : {"s1/f", "s2/f", "s3/f"})
         tree.file(file);
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     form.show();
+    form.txtDrive->setCurrentText(tree.path());
     OnEnteringFolder close(form, QStringLiteral("/s2"), [&form] { form.close(); });
-    search(form, tree.path());
+    QTimer::singleShot(0, &form, &Form1::Command1_Click);
+    QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(1); });
+    // The event loop ends with its last window, search or no search.
+    QCOMPARE(QApplication::exec(), 0);
     QVERIFY(close.done());
     QCOMPARE(rowFolders(form), QStringList({tree.path("s3/")}));
     QVERIFY(!form.isSearching());
-    QVERIFY(!form.isVisible());
 }
 
 void TestSearch::vanishedFolderIsSkipped()
@@ -388,7 +407,8 @@ void TestSearch::vanishedFolderIsSkipped()
     TestTree tree;
     for (const char *file : {"s1/f", "s2/f", "s3/f", "f"})
         tree.file(file);
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     OnEnteringFolder remove(form, QStringLiteral("/s3"), [&tree] { QVERIFY(QDir(tree.path("s2")).removeRecursively()); });
     search(form, tree.path());
     QVERIFY(remove.done());
@@ -404,7 +424,8 @@ void TestSearch::unreadableFolderIsSkipped()
     tree.file("closed/f");
     tree.file("open/f");
     QVERIFY(QFile::setPermissions(tree.path("closed"), QFileDevice::Permissions()));
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     search(form, tree.path());
     QFile::setPermissions(tree.path("closed"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(rowFolders(form), QStringList({tree.path("open/")}));
@@ -417,7 +438,8 @@ void TestSearch::specialFilesNeverBlock()
     tree.fifo("pipe");
     tree.link("pipe", "link-to-pipe");
     tree.file("plain", "needle");
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     form.txtSString->setText(QStringLiteral("needle"));
     search(form, tree.path());
     QCOMPARE(rowNames(form), QStringList({"plain"}));
@@ -430,7 +452,8 @@ void TestSearch::linkLoopsAreNotFollowed()
     tree.link("..", "sub/up");
     tree.link(".", "self");
     tree.link("sub/f", "file-link");
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     search(form, tree.path());
     QCOMPARE(rowNames(form), QStringList({"f", "file-link"}));
 }
@@ -441,7 +464,8 @@ void TestSearch::folderWithManyEntries()
     const int count = 33000;
     for (int i = 0; i < count; ++i)
         tree.file("many/" + QByteArray::number(i));
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     search(form, tree.path());
     QCOMPARE(form.getLVI(), count);
     QCOMPARE(panel(form, 4), QStringLiteral("33000 file(s)"));
@@ -455,7 +479,8 @@ void TestSearch::fileOverTwoGiB()
     TestTree tree;
     tree.file("big");
     QVERIFY(::truncate(tree.nativePath("big").constData(), qint64(3) << 30) == 0);
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     form.cboSize->setCurrentIndex(form.cboSize->findText(QStringLiteral("At least")));
     form.txtMlen->setText(QStringLiteral("3000"));
     form.cboSUnit->setCurrentIndex(2);
@@ -483,7 +508,8 @@ void TestSearch::deepTree()
     ::close(fd);
     tree.file("top.txt");
 
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     form.txtSearch->setText(QStringLiteral("*.txt"));
     search(form, tree.path());
     QCOMPARE(rowNames(form), QStringList({"bottom.txt", "top.txt"}));
@@ -497,7 +523,8 @@ void TestSearch::namesThatAreNotUtf8()
 {
     TestTree tree;
     tree.file("caf\xe9.txt", "hello");
-    Form1 form;
+    MemoryStore store;
+    Form1 form(&store);
     search(form, tree.path());
     QCOMPARE(form.getLVI(), 1);
     const ListItem item = form.ListView1->ListItems().Item(1);
