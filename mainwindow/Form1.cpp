@@ -5,6 +5,7 @@
 #include "platform/AnimationControl.h"
 #include "platform/DirList.h"
 #include "platform/FileList.h"
+#include "platform/FileOperationService.h"
 #include "platform/ListView.h"
 #include "platform/SettingsStore.h"
 #include "platform/StatusPanel.h"
@@ -37,10 +38,12 @@ constexpr int designTop = 1800;
 
 } // namespace
 
-Form1::Form1(SettingsStore *settings, QWidget *parent)
+Form1::Form1(SettingsStore *settings, FileOperationService *fileOperationService, QWidget *parent)
     : QMainWindow(parent)
     , ownStore(settings ? nullptr : std::make_unique<IniSettingsStore>())
     , store(settings ? settings : ownStore.get())
+    , ownFileOperations(fileOperationService ? nullptr : std::make_unique<GioFileOperationService>())
+    , fileOperations(fileOperationService ? fileOperationService : ownFileOperations.get())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarn Finder v3.00 - by the Tarn Finder authors, 2026"));
@@ -65,6 +68,7 @@ void Form1::createMenus()
     mnuFile = named(menuBar()->addMenu(QStringLiteral("File")), QStringLiteral("mnuFile"));
     mnuFileClose = named(mnuFile->addAction(QStringLiteral("&Close")), QStringLiteral("mnuFileClose"));
     connect(mnuFileClose, &QAction::triggered, this, &Form1::mnuFileClose_Click);
+    createOptionsMenu();
 }
 
 void Form1::createControls()

@@ -4,11 +4,13 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class AnimationControl;
 class DirList;
+class FileOperationService;
 class FileList;
 class ListView;
 class QCheckBox;
@@ -35,9 +37,11 @@ class QAction;
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    // The window remembers its placement and some criteria in `store`; by
-    // default the user's own settings.
-    explicit Form1(SettingsStore *store = nullptr, QWidget *parent = nullptr);
+    // The window remembers its placement and some criteria in `store` and
+    // hands moves, copies and deletes to `fileOperations`; by default the
+    // user's own settings and the desktop's trash and file system.
+    explicit Form1(SettingsStore *store = nullptr, FileOperationService *fileOperations = nullptr,
+                   QWidget *parent = nullptr);
     ~Form1() override;
 
     qint32 menuHeight = 0; // the menu bar's height in twips, measured at start-up
@@ -45,6 +49,9 @@ public:
     // The number of rows in the result list.
     qsizetype getLVI();
     bool isSearching() const { return searching != 0; }
+
+    // The full path of row i (1-based, in display order).
+    QString getLVF(qint32 i);
 
 public slots:
     void resetSearch();
@@ -59,11 +66,15 @@ public slots:
     void UpDown1_UpClick();
     void UpDown1_DownClick();
     void mnuFileClose_Click();
+    void mnuLVPopupProperties_Click();
+    void mnuLVPopupViewAss_Click();
+    void mnuLVPopupViewNot_Click();
+    void mnuFileOp_Click(int Index);
 
 public:
-    // Size criterion for a file of `fileLength` bytes, read from the Size
-    // page at every call.
-    bool solveSize(qint64 fileLength);
+    // Size criterion for entry `fileIndex` of the file list, read from the
+    // Size page at every call.
+    bool solveSize(qsizetype fileIndex);
     void wkgetfile(const QString &wkfile);
     void buildExclude();
 
@@ -85,6 +96,10 @@ private:
 
     void createControls();
     void createMenus();
+    void createOptionsMenu();
+    // Runs `action` for every selected row, in display order, with `idx`
+    // holding the row's number.
+    void selectedRowsPass(const std::function<void()> &action);
     QWidget *createPage(QWidget *parent, int index, int left, int top, int width);
     QWidget *createLocationPage(QWidget *parent);
     QWidget *createStringSearchPage(QWidget *parent);
@@ -136,10 +151,20 @@ public:
     StatusPanel *Panel[4] = {}; // Panel1 to Panel4 of StatusBar1
     QMenu *mnuFile = nullptr;
     QAction *mnuFileClose = nullptr;
+    QMenu *mnuLVPopup = nullptr;
+    QAction *mnuLVPopupProperties = nullptr;
+    QMenu *mnuLVPopupView = nullptr;
+    QAction *mnuLVPopupViewAss = nullptr;
+    QAction *mnuLVPopupViewNot = nullptr;
+    QAction *mnuLVPopupViewInt = nullptr;
+    QMenu *mnuFileOperation = nullptr;
+    QAction *mnuFileOp[5] = {}; // items 1 to 4
 
 private:
     std::unique_ptr<SettingsStore> ownStore;
     SettingsStore *store;
+    std::unique_ptr<FileOperationService> ownFileOperations;
+    FileOperationService *fileOperations;
     short searching = 0;
     qint32 idx = 0;
     QString workStr;

@@ -42,7 +42,10 @@ QString FileList::List(qsizetype i)
 std::optional<FileFacts> FileList::facts(qsizetype i)
 {
     ensureRead();
-    return listing_->fileFacts(entries_.at(size_t(i)).name);
+    Entry &entry = entries_.at(size_t(i));
+    if (!entry.facts)
+        entry.facts = listing_->fileFacts(entry.name);
+    return *entry.facts;
 }
 
 int FileList::openFile(qsizetype i)
@@ -69,6 +72,6 @@ void FileList::ensureRead()
     for (const QByteArray &name : listing_->files) {
         QString text = FileNameCodec::decode(name);
         if (compiled_.matches(text))
-            entries_.push_back({name, std::move(text)});
+            entries_.push_back({name, std::move(text), std::nullopt});
     }
 }

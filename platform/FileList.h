@@ -29,8 +29,8 @@ public:
     qsizetype ListCount();
     QString List(qsizetype i);
 
-    // Size and modification time of file i, read when asked; nothing when
-    // the file has gone or is no longer a regular file.
+    // Size and modification time of file i, read when first asked; nothing
+    // when the file has gone or is no longer a regular file.
     std::optional<FileFacts> facts(qsizetype i);
     // Opens file i for reading, never blocking; -1 when it cannot be opened.
     int openFile(qsizetype i);
@@ -39,6 +39,7 @@ private:
     struct Entry {
         QByteArray name;
         QString text;
+        std::optional<std::optional<FileFacts>> facts; // once read
     };
 
     void ensureRead();

@@ -92,6 +92,29 @@ QByteArray longestLiteralRun(const std::vector<WildcardToken> &tokens)
     return longest;
 }
 
+// The longest run of ASCII characters other than letters in the pieces, if
+// it is long enough to be worth looking for: no other character is
+// written, or lower-cased, as one of them, so such a run is found in the
+// file's own UTF-8 bytes wherever the pieces are found in its text.
+QByteArray longestCaselessRun(const std::vector<QByteArray> &pieces)
+{
+    constexpr qsizetype ShortestWorthIt = 3;
+    const auto isCaseless = [](char c) {
+        return c >= 0 && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z');
+    };
+    QByteArrayView longest;
+    for (const QByteArray &piece : pieces) {
+        for (auto run = piece.begin(); run != piece.end();) {
+            run = std::find_if(run, piece.end(), isCaseless);
+            const auto runEnd = std::find_if_not(run, piece.end(), isCaseless);
+            if (runEnd - run > longest.size())
+                longest = QByteArrayView(run, runEnd);
+            run = runEnd;
+        }
+    }
+    return longest.size() >= ShortestWorthIt ? longest.toByteArray() : QByteArray();
+}
+
 // Sixteen bytes in one vector register (SSE2, NEON), through GCC's portable
 // vector extension.
 constexpr qsizetype BlockSize = 16;
@@ -328,20 +351,37 @@ private:
     static constexpr Folded KelvinSign{"\xE2\x84\xAA", 'k'};
     static constexpr Folded CapitalIWithDot{"\xC4\xB0", 'i'};
 
-    // Lowers whole blocks up to the first that holds the first byte of a
-    // folded character; returns the bytes done.
+    static constexpr unsigned char byteOf(const Folded &folded, std::size_t index)
+    {
+        return static_cast<unsigned char>(folded.bytes[index]);
+    }
+
+    // Lowers whole blocks up to the first that holds (the start of) a folded
+    // character; returns the bytes done. Bytes after a block are looked at
+    // too, so that only a real folded character stops the run.
     static qsizetype lowerPlainBlocks(const char *in, qsizetype count, char *out)
     {
+        constexpr qsizetype LookAhead = 2;
         qsizetype done = 0;
-        for (; count - done >= BlockSize; done += BlockSize) {
+        for (; count - done >= BlockSize + LookAhead; done += BlockSize) {
             const Block bytes = loadBlock(in + done);
-            const auto kelvinStart = bytes == static_cast<unsigned char>(KelvinSign.bytes[0]);
-            const auto capitalIStart = bytes == static_cast<unsigned char>(CapitalIWithDot.bytes[0]);
-            if (anySet(kelvinStart | capitalIStart))
+            const auto starts = (bytes == byteOf(KelvinSign, 0)) | (bytes == byteOf(CapitalIWithDot, 0));
+            if (anySet(starts) && holdsFolded(bytes, in + done))
                 break;
             storeBlock(lowerAsciiLetters(bytes), out + done);
         }
         return done;
+    }
+
+    // Whether a folded character starts in the block at `in`.
+    static bool holdsFolded(Block bytes, const char *in)
+    {
+        const Block next = loadBlock(in + 1);
+        const Block afterNext = loadBlock(in + 2);
+        const auto kelvinSigns = (bytes == byteOf(KelvinSign, 0)) & (next == byteOf(KelvinSign, 1))
+                                 & (afterNext == byteOf(KelvinSign, 2));
+        const auto capitalIs = (bytes == byteOf(CapitalIWithDot, 0)) & (next == byteOf(CapitalIWithDot, 1));
+        return anySet(kelvinSigns | capitalIs);
     }
 
     static const Folded *foldedStartingWith(char byte)
@@ -465,7 +505,7 @@ public:
                 return found;
             }
             // Keep what could be the start of a piece cut by the chunk end.
-            if (!refill(std::max(cursor_, endOffset() - (piece.size() - 1))))
+            if (!refill(std::max(cursor_, endOffset() - (piece.size() - 2))))
                 return -1;
         }
     }
@@ -674,6 +714,7 @@ ContentTester::ContentTester(ContentQuery query, qsizetype chunkSize)
         piecesAreUtf8_ = piecesAreUtf8_ && QByteArrayView(piece).isValidUtf8();
         piecesAreAscii_ = piecesAreAscii_ && std::all_of(piece.begin(), piece.end(), [](char c) { return c >= 0; });
     }
+    caselessRun_ = longestCaselessRun(pieces_);
     readBuffer_.resize(chunkSize_ + longestPiece);
     keptBytes_ = longestPiece;
 }
@@ -699,10 +740,19 @@ ContentOutcome ContentTester::testFd(int fd)
 
     FileReader file(fd, status.st_size);
     char *const buffer = readBuffer_.data();
-    const qsizetype firstChunk = file.read(buffer, chunkSize_);
+    qsizetype firstChunk = file.read(buffer, chunkSize_);
     const EncodingMark mark = detectEncodingMark(QByteArrayView(buffer, std::min<qsizetype>(firstChunk, 3)));
 
     const Form form = formFor(mark.encoding, query_.ignoreCase, piecesAreUtf8_, piecesAreAscii_);
+    if (form != Form::Raw && mark.encoding == TextEncoding::Utf8 && !caselessRun_.isEmpty()) {
+        // A file without the run cannot match, and finding that out costs
+        // no conversion; one with it is read again from the start.
+        const SearchStream::Buffers buffers{buffer, buffer, chunkSize_};
+        if (SearchStream(file, buffers, firstChunk, mark, Form::Raw, nullptr).skipPast(caselessRun_) < 0)
+            return file.failed() ? ContentOutcome{} : ContentOutcome{true, 0};
+        file = FileReader(fd, status.st_size);
+        firstChunk = file.read(buffer, chunkSize_);
+    }
     if (form != Form::Raw && textBuffer_.empty())
         textBuffer_.resize(keptBytes_ + MaxGrowth * chunkSize_ + HeldBackSlack);
     const SearchStream::Buffers buffers{buffer, form == Form::Raw ? buffer : textBuffer_.data(), chunkSize_};

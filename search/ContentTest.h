@@ -35,6 +35,8 @@ struct ContentOutcome {
 //     ASCII) lower-cased, not decoded either;
 //   - otherwise: each character decoded, lower-cased when asked, and written
 //     as UTF-8 (surrogates and escaped bytes too, as three bytes each).
+// Before converting a UTF-8 file, the longest run of digits and signs in the
+// text, if any, is looked for in the file's own bytes: most files lack it.
 // A wildcard pattern with no ?, # or list is matched piece by piece between
 // its stars. Any other pattern runs over the decoded characters, in files
 // that have its longest literal run.
@@ -66,6 +68,7 @@ private:
     std::vector<QByteArray> pieces_;
     bool piecesAreUtf8_ = true;  // no surrogate in them, so a file's own UTF-8 can be searched
     bool piecesAreAscii_ = true; // so that ignoring case needs no decoding
+    QByteArray caselessRun_;     // digits and signs of the pieces, looked for first when ignoring case
     qsizetype keptBytes_ = 0;    // the most a window keeps from one chunk to the next
     std::optional<WildcardStreamMatcher> matcher_; // patterns that are not just pieces
     std::optional<SimpleLowerTable> lower_;        // when ignoring case

@@ -1,6 +1,7 @@
 // The main window's readers of the text and size criteria.
 #include "mainwindow/Form1.h"
 
+#include "platform/FileList.h"
 #include "search/CriteriaText.h"
 #include "search/NumberText.h"
 #include "search/SizeRule.h"
@@ -23,10 +24,14 @@ void Form1::buildExclude()
     excludeList = CriteriaText::splitExcludePatterns(txtExclude->text());
 }
 
-bool Form1::solveSize(qint64 fileLength)
+bool Form1::solveSize(qsizetype fileIndex)
 {
     workStr = simpleLower(cboSize->currentText().trimmed());
+    // Without a comparison every file passes: its length is not even read.
+    if (!SizeRule::comparesLength(workStr))
+        return true;
     const double value = readLeadingNumber(txtMlen->text());
     const double limit = SizeRule::limitInBytes(value, cboSUnit->currentIndex());
-    return SizeRule::passes(workStr, limit, fileLength);
+    const std::optional<FileFacts> facts = filList->facts(fileIndex);
+    return facts && SizeRule::passes(workStr, limit, facts->size);
 }

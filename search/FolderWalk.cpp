@@ -95,11 +95,7 @@ void Form1::fileStep(qsizetype index, const QString &folderText)
     const QString name = filList->List(index);
     if (isExcluded(name))
         return;
-    // A file that has gone since the folder was listed is not listed.
-    const std::optional<FileFacts> facts = filList->facts(index);
-    if (!facts)
-        return;
-    if (!solveSize(facts->size) || searching != -1)
+    if (!solveSize(index) || searching != -1)
         return;
 
     ContentQuery query;
@@ -109,7 +105,7 @@ void Form1::fileStep(qsizetype index, const QString &folderText)
     if (query.ignoreCase)
         workStr = simpleLower(workStr);
 
-    ResultRow row{name, folderText, facts->size, facts->modifiedMs, ResultRow::Outcome::NotTested, 0};
+    ResultRow row{name, folderText, 0, 0, ResultRow::Outcome::NotTested, 0};
     if (!workStr.isEmpty()) {
         query.text = workStr;
         const ContentOutcome outcome = testContent(index, query);
@@ -119,6 +115,12 @@ void Form1::fileStep(qsizetype index, const QString &folderText)
         row.outcome = query.criteria ? ResultRow::Outcome::CriteriaMatched : ResultRow::Outcome::Position;
         row.position = outcome.found;
     }
+    // A file that has gone since the folder was listed is not listed.
+    const std::optional<FileFacts> facts = filList->facts(index);
+    if (!facts)
+        return;
+    row.size = facts->size;
+    row.modifiedMs = facts->modifiedMs;
     ListView1->ListItems().Add(std::move(row));
 }
 

@@ -18,6 +18,11 @@ qint64 roundedLength(qint64 length)
     return length / scale * scale;
 }
 
+bool comparesLength(QStringView mode)
+{
+    return mode == u"at most" || mode == u"at least" || mode == u"equal to";
+}
+
 bool passes(QStringView mode, double limit, qint64 length)
 {
     const double bytes = double(length);

@@ -17,6 +17,9 @@ double limitInBytes(double value, int unitIndex);
 // same leading digit.
 qint64 roundedLength(qint64 length);
 
+// Whether the comparison `mode` looks at the length at all.
+bool comparesLength(QStringView mode);
+
 // Whether a file of `length` bytes passes the comparison whose lower-cased,
 // trimmed text is `mode` ("", "at most", "at least", "equal to"; any other
 // text lets every file pass).

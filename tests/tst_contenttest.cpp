@@ -272,6 +272,7 @@ void TestContentTest::find_data()
     row("ignore case, after Kelvin signs", "\u212A\u212A\u212A\u212A\u212A\u212Axyz", "xyz", true, 7);
     row("ignore case, like Kelvin sign", "\u2103\u20AC\u0105\u212A" "xyz", "kxyz", true, 4);
     row("ignore case, cut Kelvin sign", "\xE2\x84" "Kxyz", "kxyz", true, 3);
+    row("ignore case, long, like Kelvin sign", "€€€€€€ \u2103 \u0105 XYZ \u212A", "xyz k", true, 12);
     row("ignore case, capital I with dot", "İSTANBUL", "istanbul", true, 1);
     row("ignore case, cut before capital I with dot", "\xC4\xC4\xB0" "X", "ix", true, 2);
     row("ignore case, capital sharp s", "STRAẞE", "straße", true, 1);
@@ -280,6 +281,11 @@ void TestContentTest::find_data()
     row("ignore case, UTF-16BE", utf16be(u"xyzABC"), "abc", true, 4);
     row("ignore case, escaped byte", "AB\x80" "CD", "b" + lone(0xDC80) + "c", true, 2);
     row("ignore case, across chunks", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", "mnop", true, 23);
+    row("ignore case, digits found", "ORDER NO. 12345 SHIPPED", "no. 12345 s", true, 7);
+    row("ignore case, digits missing", "ORDER NO. 1234 5 SHIPPED", "no. 12345 s", true, 0);
+    row("ignore case, digits but no match", "ORDER NO. 2345 X", "no. 2345 s", true, 0);
+    row("ignore case, digits, non-ASCII", "€ GRÜSSE 2024", "grüsse 2024", true, 3);
+    row("ignore case, digits after Kelvin signs", "\u212A\u212A 100 \u212A", "100 k", true, 4);
 }
 
 // Each row runs with every chunk size, so that each match and each
@@ -363,6 +369,9 @@ void TestContentTest::criteria_data()
     row("ignore case, Kelvin sign, general", "\u212A" "5", "k#", true, true);
     row("ignore case, general, non-ASCII", "GRÜSSE 5", "grüsse #", true, true);
     row("ignore case, suffix", "0123456789ABCDEFGHIJ", "*fghij", true, true);
+    row("ignore case, digits in a piece", "REPORT-2024-FINAL", "report*-2024-*", true, true);
+    row("ignore case, digits missing", "REPORT-2023-FINAL", "report*-2024-*", true, false);
+    row("ignore case, digits, general", "REPORT-2024-FINAL", "r?port-2024-*", true, true);
 }
 
 void TestContentTest::criteria()

@@ -1,0 +1,86 @@
+// The Options menu of the main window and the selected-rows pass that
+// every result action runs.
+#include "mainwindow/Form1.h"
+
+#include "mainwindow/Controls.h"
+#include "platform/ListView.h"
+#include "results/ShellRequests.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+using Controls::named;
+
+void Form1::createOptionsMenu()
+{
+    mnuLVPopup = named(menuBar()->addMenu(QStringLiteral("&Options")), QStringLiteral("mnuLVPopup"));
+    mnuLVPopupProperties = named(mnuLVPopup->addAction(QStringLiteral("&Properties")),
+                                 QStringLiteral("mnuLVPopupProperties"));
+    connect(mnuLVPopupProperties, &QAction::triggered, this, &Form1::mnuLVPopupProperties_Click);
+
+    mnuLVPopupView = named(mnuLVPopup->addMenu(QStringLiteral("&View/Run")), QStringLiteral("mnuLVPopupView"));
+    mnuLVPopupViewAss = named(mnuLVPopupView->addAction(QStringLiteral("Run with &associated software")),
+                              QStringLiteral("mnuLVPopupViewAss"));
+    connect(mnuLVPopupViewAss, &QAction::triggered, this, &Form1::mnuLVPopupViewAss_Click);
+    mnuLVPopupViewNot = named(mnuLVPopupView->addAction(QStringLiteral("Run with Notepad")),
+                              QStringLiteral("mnuLVPopupViewNot"));
+    connect(mnuLVPopupViewNot, &QAction::triggered, this, &Form1::mnuLVPopupViewNot_Click);
+    mnuLVPopupViewInt = named(mnuLVPopupView->addAction(QStringLiteral("View by &Internal viewer")),
+                              QStringLiteral("mnuLVPopupViewInt"));
+
+    mnuFileOperation = named(mnuLVPopup->addMenu(QStringLiteral("&Operation")), QStringLiteral("mnuFileOperation"));
+    const char *const captions[] = {"&Move", "&Copy", "&Delete", "Rename"};
+    for (int index = 1; index <= 4; ++index) {
+        QAction *item = mnuFileOperation->addAction(QString::fromLatin1(captions[index - 1]));
+        mnuFileOp[index] = named(item, QStringLiteral("mnuFileOp(%1)").arg(index));
+        connect(item, &QAction::triggered, this, [this, index] { mnuFileOp_Click(index); });
+    }
+    mnuFileOp[4]->setVisible(false);
+}
+
+void Form1::selectedRowsPass(const std::function<void()> &action)
+{
+    ListItemCollection &items = ListView1->ListItems();
+    const qint32 rowCount = qint32(items.Count());
+    for (idx = 1; idx <= rowCount; ++idx) {
+        if (items.Item(idx).Selected())
+            action();
+    }
+}
+
+QString Form1::getLVF(qint32 i)
+{
+    const ListItem item = ListView1->ListItems().Item(i);
+    return item.SubItems(1) + item.Text();
+}
+
+void Form1::mnuLVPopupProperties_Click()
+{
+    selectedRowsPass([this] { Search1::showProperties(getLVF(idx), this); });
+}
+
+void Form1::mnuLVPopupViewAss_Click()
+{
+    selectedRowsPass([this] { Search1::runFile(getLVF(idx)); });
+}
+
+void Form1::mnuLVPopupViewNot_Click()
+{
+    selectedRowsPass([this] { Search1::runWithTextEditor(getLVF(idx)); });
+}
+
+void Form1::mnuFileOp_Click(int Index)
+{
+    QStringList sources;
+    selectedRowsPass([this, &sources] { sources.append(getLVF(idx)); });
+    if (idx == 1)
+        return;
+    QString destination;
+    if (Index < 3) {
+        destination = QFileDialog::getExistingDirectory(this, QStringLiteral("Select the log file directory"));
+        if (destination.isEmpty())
+            return;
+    }
+    Search1::doFileOp(*fileOperations, sources, Index, destination);
+}

@@ -1,0 +1,357 @@
+// The result actions: the Options menu, the selected-rows pass, opening
+// files with the desktop's applications, properties and the requests to
+// the file-operation service.
+#include "MemoryStore.h"
+#include "TestTree.h"
+#include "mainwindow/Form1.h"
+#include "platform/FileOperationService.h"
+#include "platform/ListView.h"
+#include "results/PropertiesDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class RecordingService : public FileOperationService {
+public:
+    void run(const FileOperationRequest &request) override { requests.append(request); }
+    QList<FileOperationRequest> requests;
+};
+
+// A main window whose result list holds the given rows, some selected.
+struct Window {
+    MemoryStore store;
+    RecordingService service;
+    Form1 form{&store, &service};
+
+    void addRows(const QStringList &paths)
+    {
+        for (const QString &path : paths) {
+            const qsizetype slash = path.lastIndexOf(u'/');
+            form.ListView1->ListItems().Add(ResultRow{path.mid(slash + 1), path.left(slash + 1), 0, 0,
+                                                      ResultRow::Outcome::NotTested, 0});
+        }
+        form.ListView1->ListItems().Count();
+    }
+    void select(const QList<int> &rowNumbers)
+    {
+        for (int row : rowNumbers)
+            form.ListView1->selectionModel()->select(form.ListView1->model()->index(row - 1, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+};
+
+// Answers the folder browser once it is up: with `folder`, or cancels it
+// when `folder` is empty. Records the browser's title.
+void answerFolderBrowser(const QString &folder, QString *title)
+{
+    QTimer::singleShot(0, [folder, title] {
+        QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        *title = dialog->windowTitle();
+        if (folder.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        auto *nameBox = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        nameBox->setText(folder);
+        QTest::keyClick(nameBox, Qt::Key_Return);
+    });
+}
+
+QStringList recordedLines(const QString &log)
+{
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestResults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void optionsMenuAsDesigned();
+    void getLVFJoinsFolderAndName();
+    void passVisitsSelectedRowsInDisplayOrder();
+    void fileOpOnEmptyListDoesNothing();
+    void deleteMakesOneRequestWithoutBrowser();
+    void moveAndCopyAskForDestination_data();
+    void moveAndCopyAskForDestination();
+    void browserCancelledMakesNoRequest();
+    void copyWithNothingSelectedStillAsks();
+    void openersReceiveThePathAsOneArgument_data();
+    void openersReceiveThePathAsOneArgument();
+    void nothingSelectedOpensNothing();
+    void propertiesWithoutFileManagerShowOwnDialogs();
+    void propertiesGoToTheFileManager();
+
+private:
+    QTemporaryDir desktop_;
+    QString log_;
+};
+
+// The desktop of these tests: a stand-in application that records the
+// arguments it gets, registered as the default for PNG pictures and for
+// plain text in a data folder of the test's own.
+void TestResults::initTestCase()
+{
+    const QString data = desktop_.path() + "/data";
+    const QString config = desktop_.path() + "/config";
+    QVERIFY(QDir().mkpath(data + "/applications"));
+    QVERIFY(QDir().mkpath(config));
+    log_ = desktop_.path() + "/launches.log";
+    const QString recorder = desktop_.path() + "/recorder";
+    QFile script(recorder);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nrole=$1; shift\nfor a in \"$@\"; do printf '%s %s\\n' \"$role\" \"$a\" >> \"" +
+                 QFile::encodeName(log_) + "\"; done\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    for (const char *role : {"viewer", "editor"}) {
+        QFile entry(data + QStringLiteral("/applications/tarn-test-%1.desktop").arg(QLatin1String(role)));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + QFile::encodeName(recorder) + " " +
+                    role + " %f\nMimeType=image/png;text/plain;\n");
+    }
+    QFile defaults(config + "/mimeapps.list");
+    QVERIFY(defaults.open(QIODevice::WriteOnly));
+    defaults.write("[Default Applications]\nimage/png=tarn-test-viewer.desktop\ntext/plain=tarn-test-editor.desktop\n");
+    defaults.close();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    // The system folders stay, for the MIME type database.
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(data) + ":/usr/local/share:/usr/share");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+}
+
+void TestResults::optionsMenuAsDesigned()
+{
+    Window window;
+    const QList<QAction *> menus = window.form.menuBar()->actions();
+    QVERIFY(menus.size() >= 2);
+    QCOMPARE(menus[0]->text(), QStringLiteral("File"));
+    QCOMPARE(menus[1]->text(), QStringLiteral("&Options"));
+    const QStringList names{"mnuLVPopupProperties", "mnuLVPopupView", "mnuLVPopupViewAss", "mnuLVPopupViewNot",
+                            "mnuLVPopupViewInt", "mnuFileOperation", "mnuFileOp(1)", "mnuFileOp(2)",
+                            "mnuFileOp(3)", "mnuFileOp(4)"};
+    for (const QString &name : names)
+        QVERIFY2(window.form.findChild<QObject *>(name), qPrintable(name));
+    QCOMPARE(window.form.mnuFileOp[1]->text(), QStringLiteral("&Move"));
+    QCOMPARE(window.form.mnuFileOp[3]->text(), QStringLiteral("&Delete"));
+    QVERIFY(window.form.mnuFileOp[3]->isVisible());
+    QVERIFY(!window.form.mnuFileOp[4]->isVisible());
+    QCOMPARE(window.form.mnuLVPopupViewNot->text(), QStringLiteral("Run with Notepad"));
+}
+
+void TestResults::getLVFJoinsFolderAndName()
+{
+    Window window;
+    window.addRows({"/x.bat", "/d/a.txt"});
+    QCOMPARE(window.form.getLVF(1), QStringLiteral("/d/a.txt"));
+    QCOMPARE(window.form.getLVF(2), QStringLiteral("/x.bat"));
+}
+
+void TestResults::passVisitsSelectedRowsInDisplayOrder()
+{
+    Window window;
+    window.addRows({"/f/1", "/f/2", "/f/3", "/f/4", "/f/5", "/f/6"});
+    window.select({5, 2});
+    window.form.mnuFileOp_Click(3);
+    QCOMPARE(window.service.requests.size(), 1);
+    QCOMPARE(window.service.requests[0].sources, QList<QByteArray>({"/f/2", "/f/5"}));
+}
+
+void TestResults::fileOpOnEmptyListDoesNothing()
+{
+    Window window;
+    for (int index = 1; index <= 3; ++index)
+        window.form.mnuFileOp_Click(index);
+    QVERIFY(window.service.requests.isEmpty());
+}
+
+void TestResults::deleteMakesOneRequestWithoutBrowser()
+{
+    Window window;
+    window.addRows({"/d/a b.txt", "/d/c.txt", "/e/x"});
+    window.select({1, 3});
+    window.form.mnuFileOp[3]->trigger();
+    QCOMPARE(window.service.requests.size(), 1);
+    const FileOperationRequest &request = window.service.requests[0];
+    QCOMPARE(request.operation, FileOperationRequest::Operation::Delete);
+    QCOMPARE(request.sources, QList<QByteArray>({"/d/a b.txt", "/e/x"}));
+    QVERIFY(request.destinationFolder.isEmpty());
+    QCOMPARE(request.flags, FileOperationRequest::AllowUndo);
+    QCOMPARE(window.form.getLVI(), 3);
+}
+
+void TestResults::moveAndCopyAskForDestination_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("operation");
+    QTest::newRow("move") << 1 << int(FileOperationRequest::Operation::Move);
+    QTest::newRow("copy") << 2 << int(FileOperationRequest::Operation::Copy);
+}
+
+void TestResults::moveAndCopyAskForDestination()
+{
+    QFETCH(int, index);
+    QFETCH(int, operation);
+    QTemporaryDir destination;
+    Window window;
+    window.form.show();
+    window.addRows({"/d/\u00e9t\u00e9.txt"});
+    window.select({1});
+    QString title;
+    answerFolderBrowser(destination.path(), &title);
+    window.form.mnuFileOp[index]->trigger();
+    QCOMPARE(title, QStringLiteral("Select the log file directory"));
+    QCOMPARE(window.service.requests.size(), 1);
+    const FileOperationRequest &request = window.service.requests[0];
+    QCOMPARE(int(request.operation), operation);
+    QCOMPARE(request.sources, QList<QByteArray>({QString::fromUtf16(u"/d/\u00e9t\u00e9.txt").toUtf8()}));
+    QCOMPARE(request.destinationFolder, QFile::encodeName(destination.path()));
+    QCOMPARE(window.form.ListView1->ListItems().Item(1).SubItems(1), QStringLiteral("/d/"));
+}
+
+void TestResults::browserCancelledMakesNoRequest()
+{
+    Window window;
+    window.form.show();
+    window.addRows({"/d/a"});
+    window.select({1});
+    QString title;
+    answerFolderBrowser(QString(), &title);
+    window.form.mnuFileOp_Click(2);
+    QCOMPARE(title, QStringLiteral("Select the log file directory"));
+    QVERIFY(window.service.requests.isEmpty());
+}
+
+void TestResults::copyWithNothingSelectedStillAsks()
+{
+    QTemporaryDir destination;
+    Window window;
+    window.form.show();
+    window.addRows({"/d/a", "/d/b"});
+    QString title;
+    answerFolderBrowser(destination.path(), &title);
+    window.form.mnuFileOp_Click(2);
+    QCOMPARE(window.service.requests.size(), 1);
+    QVERIFY(window.service.requests[0].sources.isEmpty());
+}
+
+void TestResults::openersReceiveThePathAsOneArgument_data()
+{
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("associated, blanks") << false << QByteArray("my picture.png");
+    QTest::newRow("associated, shell characters") << false << QByteArray("a;b $(touch x) 'q\".png");
+    QTest::newRow("editor, blanks") << true << QByteArray("read me.txt");
+    QTest::newRow("editor, shell characters") << true << QByteArray("x; rm -rf y $(id) `id` \"'.txt");
+    QTest::newRow("editor, not UTF-8") << true << QByteArray("caf\xe9.txt");
+}
+
+void TestResults::openersReceiveThePathAsOneArgument()
+{
+    QFETCH(bool, editor);
+    QFETCH(QByteArray, name);
+    QFile::remove(log_);
+    TestTree tree;
+    tree.file(name, editor ? QByteArray("text") : QByteArray("\x89PNG\r\n\x1a\n", 8));
+    tree.file("other.txt", "text");
+    Window window;
+    window.form.txtDrive->setCurrentText(tree.path());
+    window.form.Command1_Click();
+    const int row = window.form.ListView1->ListItems().Item(1).Text() == QLatin1String("other.txt") ? 2 : 1;
+    window.select({row});
+    (editor ? window.form.mnuLVPopupViewNot : window.form.mnuLVPopupViewAss)->trigger();
+    const QByteArray expected = QByteArray(editor ? "editor " : "viewer ") + tree.nativePath(name);
+    QTRY_COMPARE(recordedLines(log_).size(), 1);
+    QFile file(log_);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), expected + '\n');
+    ::unlink(tree.nativePath(name).constData());
+}
+
+void TestResults::nothingSelectedOpensNothing()
+{
+    QFile::remove(log_);
+    Window window;
+    window.addRows({"/tmp/none.txt"});
+    window.form.mnuLVPopupViewNot->trigger();
+    window.form.mnuLVPopupViewAss->trigger();
+    window.form.mnuLVPopupProperties->trigger();
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(log_));
+    QVERIFY(window.form.findChildren<PropertiesDialog *>().isEmpty());
+}
+
+void TestResults::propertiesWithoutFileManagerShowOwnDialogs()
+{
+    TestTree tree;
+    tree.file("one.txt", "12345");
+    tree.file("two.txt");
+    Window window;
+    window.form.txtDrive->setCurrentText(tree.path());
+    window.form.Command1_Click();
+    window.select({1, 2});
+    window.form.mnuLVPopupProperties->trigger();
+    QTRY_COMPARE(window.form.findChildren<PropertiesDialog *>().size(), 2);
+    for (PropertiesDialog *dialog : window.form.findChildren<PropertiesDialog *>()) {
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->parentWidget(), &window.form);
+        const QStringList texts = [dialog] {
+            QStringList all;
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                all << label->text();
+            return all;
+        }();
+        QVERIFY(texts.contains(QStringLiteral("one.txt")) || texts.contains(QStringLiteral("two.txt")));
+        QVERIFY(texts.contains(tree.path()));
+        QVERIFY(dialog->findChild<QCheckBox *>(QStringLiteral("permission0"))->isChecked());
+    }
+}
+
+// A stand-in file manager on the session bus that records what it is asked.
+class FakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QStringList shown;
+public slots:
+    void ShowItemProperties(const QStringList &uris, const QString &) { shown << uris; }
+};
+
+void TestResults::propertiesGoToTheFileManager()
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        QSKIP("no session bus; run under dbus-run-session");
+    QDBusConnection fileManagerBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "file-manager");
+    FakeFileManager fileManager;
+    QVERIFY(fileManagerBus.registerObject("/org/freedesktop/FileManager1", &fileManager,
+                                          QDBusConnection::ExportAllSlots));
+    QVERIFY(fileManagerBus.registerService("org.freedesktop.FileManager1"));
+    Window window;
+    window.addRows({"/d/with blank.txt"});
+    window.select({1});
+    window.form.mnuLVPopupProperties->trigger();
+    QTRY_COMPARE(fileManager.shown, QStringList({"file:///d/with%20blank.txt"}));
+    QTest::qWait(100);
+    QVERIFY(window.form.findChildren<PropertiesDialog *>().isEmpty());
+    fileManagerBus.unregisterService("org.freedesktop.FileManager1");
+    QDBusConnection::disconnectFromBus("file-manager");
+}
+
+QTEST_MAIN(TestResults)
+#include "tst_results.moc"
