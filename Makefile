@@ -11,7 +11,7 @@ SANITIZED_TESTS := tst_criteria tst_wildcard tst_contenttest tst_avi tst_filelis
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
             qt6-image-formats-plugins libglib2.0-dev libgl-dev pkg-config python3 \
             dbus-daemon shared-mime-info
-BENCH_PACKAGES := ripgrep
+BENCH_PACKAGES := ripgrep libglib2.0-bin
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps bench-deps configure build run test sanitized-test bench clean
@@ -56,6 +56,7 @@ sanitized-test: deps
 
 bench: bench-deps build
 	python3 bench/run.py --build $(BUILD_DIR) $(BENCH_ARGS)
+	python3 bench/fileops.py --bench $(BUILD_DIR)/bench/fileops-bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

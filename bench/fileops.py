@@ -43,7 +43,7 @@ def make_data(work):
     return master
 
 
-class Scenario:
+class Run:
     """One run's folders: a fresh copy of the sources and an empty destination."""
 
     def __init__(self, work, master, what):
@@ -83,37 +83,40 @@ def timed(command, env=None):
     return elapsed
 
 
-def compare(name, runs, work, master, what, ours, peer, check, target):
-    """ours(scenario) and peer(scenario) return commands; check(scenario) tells whether the run did its job."""
+def compare(args, master, scenario):
+    """Runs ours and the peer alternately, each on fresh data, and prints the result."""
+    name, what, ours, peer, check, target = scenario
     mine, theirs = [], []
-    for _ in range(runs):
+    for _ in range(args.runs):
         for command_of, times in ((ours, mine), (peer, theirs)):
-            scenario = Scenario(work, master, what)
-            times.append(timed(command_of(scenario), scenario.env()))
-            if not check(scenario):
+            run = Run(args.work, master, what)
+            times.append(timed(command_of(run), run.env()))
+            if not check(run):
                 sys.exit(f"{name}: a run did not do its job")
-            scenario.clear()
+            run.clear()
     ratio = statistics.median(a / b for a, b in zip(mine, theirs))
     verdict = "" if target is None else ("ok" if ratio <= target else "OVER TARGET")
     limit = "" if target is None else f" (target <= {target:.2f})"
     print(f"{name:44s} ours {statistics.median(mine):8.1f} ms  peer {statistics.median(theirs):8.1f} ms"
           f"  ratio {ratio:5.2f}{limit} {verdict}", flush=True)
+    if args.verbose:
+        print("    ours " + " ".join(f"{t:.0f}" for t in mine) + " ms, peer " + " ".join(f"{t:.0f}" for t in theirs)
+              + " ms", flush=True)
 
 
-def copied(scenario):
-    return len(os.listdir(scenario.destination)) == len(scenario.files) and all(
-        os.path.exists(f) for f in scenario.files)
+def copied(run):
+    return len(os.listdir(run.destination)) == len(run.files) and all(os.path.exists(f) for f in run.files)
 
 
-def moved(scenario):
-    return len(os.listdir(scenario.destination)) == len(scenario.files) and not os.listdir(scenario.source)
+def moved(run):
+    return len(os.listdir(run.destination)) == len(run.files) and not os.listdir(run.source)
 
 
-def trashed(scenario):
-    trash = os.path.join(scenario.data_home, "Trash")
-    return (not os.listdir(scenario.source)
-            and len(os.listdir(os.path.join(trash, "files"))) == len(scenario.files)
-            and len(os.listdir(os.path.join(trash, "info"))) == len(scenario.files))
+def trashed(run):
+    trash = os.path.join(run.data_home, "Trash")
+    return (not os.listdir(run.source)
+            and len(os.listdir(os.path.join(trash, "files"))) == len(run.files)
+            and len(os.listdir(os.path.join(trash, "info"))) == len(run.files))
 
 
 def main():
@@ -123,27 +126,29 @@ def main():
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "tarn-fileops-bench"),
                         help="where the data and the runs go; needs about 3 GiB")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--verbose", action="store_true", help="print every run's time")
+    parser.add_argument("--only", help="run only the scenarios whose name holds this text")
     args = parser.parse_args()
     bench = args.bench or os.path.join(args.build, "bench", "fileops-bench")
     if shutil.which("gio") is None:
         sys.exit("gio is missing (Debian package libglib2.0-bin)")
     master = make_data(args.work)
     # Throughput at least 0.8 times the peer's is time at most 1.25 times.
-    compare("copy one 1 GiB file vs cp", args.runs, args.work, master, "big",
-            lambda s: [bench, "copy", s.destination, *s.files],
-            lambda s: ["cp", "-t", s.destination, *s.files], copied, 1.25)
-    compare("copy 10,000 files of 4 KB vs cp", args.runs, args.work, master, "small",
-            lambda s: [bench, "copy", s.destination, *s.files],
-            lambda s: ["cp", "-t", s.destination, *s.files], copied, 1.25)
-    compare("copy 10,000 files of 4 KB vs cp -p", args.runs, args.work, master, "small",
-            lambda s: [bench, "copy", s.destination, *s.files],
-            lambda s: ["cp", "-p", "-t", s.destination, *s.files], copied, None)
-    compare("move 10,000 files, one file system, vs mv", args.runs, args.work, master, "small",
-            lambda s: [bench, "move", s.destination, *s.files],
-            lambda s: ["mv", "-t", s.destination, *s.files], moved, None)
-    compare("trash 10,000 files vs gio trash", args.runs, args.work, master, "small",
-            lambda s: [bench, "trash", *s.files],
-            lambda s: ["gio", "trash", *s.files], trashed, 2.0)
+    scenarios = [
+        ("copy one 1 GiB file vs cp", "big", lambda r: [bench, "copy", r.destination, *r.files],
+         lambda r: ["cp", "-t", r.destination, *r.files], copied, 1.25),
+        ("copy 10,000 files of 4 KB vs cp", "small", lambda r: [bench, "copy", r.destination, *r.files],
+         lambda r: ["cp", "-t", r.destination, *r.files], copied, 1.25),
+        ("copy 10,000 files of 4 KB vs cp -p", "small", lambda r: [bench, "copy", r.destination, *r.files],
+         lambda r: ["cp", "-p", "-t", r.destination, *r.files], copied, None),
+        ("move 10,000 files, one file system, vs mv", "small", lambda r: [bench, "move", r.destination, *r.files],
+         lambda r: ["mv", "-t", r.destination, *r.files], moved, None),
+        ("trash 10,000 files vs gio trash", "small", lambda r: [bench, "trash", *r.files],
+         lambda r: ["gio", "trash", *r.files], trashed, 2.0),
+    ]
+    for scenario in scenarios:
+        if not args.only or args.only in scenario[0]:
+            compare(args, master, scenario)
 
 
 if __name__ == "__main__":

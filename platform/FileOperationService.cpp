@@ -3,6 +3,8 @@
 
 #include "platform/FileOperationService.h"
 
+#include "platform/FolderReader.h"
+
 #include "platform/FileOperationDialogs.h"
 
 #include <QElapsedTimer>
@@ -246,9 +248,9 @@ Outcome renameNoReplace(const QByteArray &from, const QByteArray &to)
 Outcome placeOver(const QByteArray &from, const QByteArray &to)
 {
     const std::optional<struct stat> fromFacts = linkStat(from);
-    const std::optional<struct stat> toFacts = linkStat(to);
     if (!fromFacts)
         return Outcome::fromErrno(errno);
+    const std::optional<struct stat> toFacts = linkStat(to);
     if (!toFacts)
         return renameNoReplace(from, to);
     if (sameFile(*fromFacts, *toFacts)) {
@@ -269,29 +271,6 @@ Outcome placeOver(const QByteArray &from, const QByteArray &to)
 }
 
 // A file descriptor, closed when it goes.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : fd_(fd)
-    {
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-    bool isOpen() const { return fd_ >= 0; }
-    int get() const { return fd_; }
-    // Closes now, to learn of a late write error.
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
-
 void copyExtendedAttributes(int from, int to)
 {
     const ssize_t size = flistxattr(from, nullptr, 0);
@@ -315,12 +294,35 @@ void copyExtendedAttributes(int from, int to)
 // Keeps what cp -p and G_FILE_COPY_ALL_METADATA keep: extended attributes,
 // the owner where allowed, permissions, and times, set last. Like
 // g_file_copy, a detail that cannot be kept is no failure.
-void copyMetadata(int from, int to, const struct stat &facts)
+// The process's file mode creation mask, read without changing it; all
+// bits when it cannot be read, so that modes are always set explicitly.
+mode_t creationMask()
+{
+    static const mode_t mask = [] {
+        FILE *status = std::fopen("/proc/self/status", "re");
+        unsigned int value = 07777;
+        char line[128];
+        while (status && std::fgets(line, sizeof line, status)) {
+            if (std::sscanf(line, "Umask: %o", &value) == 1)
+                break;
+        }
+        if (status)
+            std::fclose(status);
+        return mode_t(value);
+    }();
+    return mask;
+}
+
+// `to` was created asking for `createdMode`: its mode is set again only
+// when that, less the creation mask, is not the mode of `facts`.
+void copyMetadata(int from, int to, const struct stat &facts, mode_t createdMode)
 {
     copyExtendedAttributes(from, to);
     if (facts.st_uid != geteuid() || facts.st_gid != getegid())
         std::ignore = fchown(to, facts.st_uid, facts.st_gid);
-    fchmod(to, facts.st_mode & 07777);
+    const mode_t wanted = facts.st_mode & 07777;
+    if ((createdMode & ~creationMask()) != wanted)
+        fchmod(to, wanted);
     const timespec times[2] = {facts.st_atim, facts.st_mtim};
     futimens(to, times);
 }
@@ -378,7 +380,7 @@ private:
         const FileDescriptor from(open(source.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         const FileDescriptor to(open(target.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (from.isOpen() && to.isOpen())
-            copyMetadata(from.get(), to.get(), facts);
+            copyMetadata(from.get(), to.get(), facts, S_IRWXU);
         return Outcome::done();
     }
 
@@ -388,17 +390,37 @@ private:
         struct stat facts;
         if (!from.isOpen() || fstat(from.get(), &facts) != 0)
             return Outcome::fromErrno(errno);
-        FileDescriptor to(open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+        // Written as a file without a name, which gets its name only once it
+        // is complete: a cancel, an error or a crash leaves nothing behind.
+        const mode_t mode = facts.st_mode & 07777;
+        FileDescriptor to(open(parentOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        const bool unnamed = to.isOpen();
+        if (!unnamed)
+            to = FileDescriptor(open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (!to.isOpen())
             return Outcome::fromErrno(errno);
-        const Outcome copied = copyData(from.get(), to.get());
+        const Outcome copied = copyData(from.get(), to.get(), facts.st_size);
         if (!copied.ok())
             return copied;
-        copyMetadata(from.get(), to.get(), facts);
+        copyMetadata(from.get(), to.get(), facts, mode);
+        if (unnamed && !giveName(to.get(), target))
+            return Outcome::fromErrno(errno);
         return to.close() ? Outcome::done() : Outcome::fromErrno(errno);
     }
 
-    Outcome copyData(int from, int to)
+    // Links a file opened with O_TMPFILE under `target`; never replaces.
+    // Without /proc, linking the descriptor itself needs more privilege.
+    static bool giveName(int fd, const QByteArray &target)
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        if (linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        return errno == ENOENT && linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0;
+    }
+
+    // Copies until the end of `from`, or until the `size` it had when the
+    // copy began: a file that grows meanwhile is copied as it was then.
+    Outcome copyData(int from, int to, qint64 size)
     {
         qint64 copied = 0;
         bool inKernel = true;
@@ -420,6 +442,8 @@ private:
                 break;
             copied += count;
             onCopied_(finishedBytes_ + copied);
+            if (copied >= size)
+                break;
         }
         finishedBytes_ += copied;
         return Outcome::done();
@@ -466,11 +490,7 @@ private:
 // progress timer.
 class ProgressState {
 public:
-    explicit ProgressState(Operation operation, qsizetype items)
-    {
-        progress_.operation = operation;
-        progress_.totalItems = items;
-    }
+    explicit ProgressState(qsizetype items) { progress_.totalItems = items; }
 
     void setTotalBytes(qint64 bytes)
     {
@@ -677,12 +697,14 @@ private:
     {
         destination_ = withoutTrailingSlashes(request_.destinationFolder);
         const std::optional<QByteArray> resolved = realPath(destination_);
-        if (!resolved || stat(destination_.constData(), &destinationFacts_) != 0) {
-            reportFatal(destination_, QString::fromUtf8(g_strerror(errno)));
-            return false;
-        }
-        if (!S_ISDIR(destinationFacts_.st_mode)) {
-            reportFatal(destination_, QString::fromUtf8(g_strerror(ENOTDIR)));
+        int problem = 0;
+        if (!resolved || stat(destination_.constData(), &destinationFacts_) != 0)
+            problem = errno;
+        else if (!S_ISDIR(destinationFacts_.st_mode))
+            problem = ENOTDIR;
+        if (problem) {
+            reportFatal(destination_, QStringLiteral("The destination folder cannot be used: %1")
+                                          .arg(QString::fromUtf8(g_strerror(problem))));
             return false;
         }
         resolvedDestination_ = *resolved;
@@ -716,9 +738,7 @@ private:
                 replace = true;
                 break;
             case ConflictChoice::KeepBoth:
-                target = joined(destination_, freeName(name, S_ISDIR(sourceFacts->st_mode), [this](const QByteArray &n) {
-                                    return exists(joined(destination_, n));
-                                }));
+                target = freeTarget(name, S_ISDIR(sourceFacts->st_mode));
                 break;
             case ConflictChoice::Skip:
                 return Flow::Continue;
@@ -728,6 +748,12 @@ private:
         }
         const Outcome outcome = transferTo(source, *sourceFacts, target, replace);
         return outcome.ok() ? Flow::Continue : failed(source, outcome);
+    }
+
+    QByteArray freeTarget(const QByteArray &name, bool isFolder) const
+    {
+        const auto isTaken = [this](const QByteArray &candidate) { return exists(joined(destination_, candidate)); };
+        return joined(destination_, freeName(name, isFolder, isTaken));
     }
 
     // Why `source` cannot go into the destination, if it cannot.
@@ -781,8 +807,8 @@ private:
             if (!renamed.crossesFileSystems())
                 return renamed;
         }
-        const bool small = S_ISREG(sourceFacts.st_mode) && sourceFacts.st_size <= smallFileBytes;
-        const Outcome copied = small && !replace ? copyStraight(source, target) : copyIntoPlace(source, target, replace);
+        const bool straight = !replace && S_ISREG(sourceFacts.st_mode) && sourceFacts.st_size <= smallFileBytes;
+        const Outcome copied = straight ? copyStraight(source, target) : copyIntoPlace(source, target, replace);
         if (!copied.ok() || request_.operation == Operation::Copy)
             return copied;
         // The copy is complete: a cancel now would only leave both.
@@ -814,10 +840,11 @@ private:
         return outcome;
     }
 
-    // Copies a small file straight under its name: created anew, so nothing
-    // is overwritten, and removed again if the copy fails. Its data goes in
-    // one step, so a cancel never lands in its middle. This spares the
-    // rename, which costs about as much as writing a small file.
+    // Copies a small file straight under its name: written unnamed and
+    // named only when complete where the file system allows (else created
+    // anew and removed again if the copy fails), so nothing is overwritten
+    // and no partial file is left. This spares the rename, which costs
+    // about as much as writing a small file.
     Outcome copyStraight(const QByteArray &source, const QByteArray &target)
     {
         const Outcome outcome = copierFor(source).copy(source, target);
@@ -855,7 +882,7 @@ public:
         : ui_(ui)
         , operation_(request.operation)
         , cancellable_(g_cancellable_new())
-        , progress_(request.operation, request.sources.size())
+        , progress_(request.sources.size())
         , bridge_(ui, &context_, [this] { questionAnswered(); })
         , worker_(request, bridge_, progress_, cancellable_.get(), chunkObserver)
     {
@@ -864,14 +891,21 @@ public:
     void exec()
     {
         QEventLoop loop;
+        bool workDone = false;
         const std::unique_ptr<QThread> thread(QThread::create([this] { worker_.run(); }));
-        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        QObject::connect(thread.get(), &QThread::finished, &loop, [&] {
+            workDone = true;
+            loop.quit();
+        });
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, &context_, [this] { tick(); });
         ticker.start(GioFileOperationService::progressIntervalMs);
         clock_.start();
         thread->start();
-        loop.exec();
+        // An application that quits ends every event loop, but the worker
+        // may still wait for an answer.
+        while (!workDone)
+            loop.exec();
         thread->wait();
         if (progressShown_)
             ui_.endProgress();

@@ -33,7 +33,6 @@ public:
 // How far a request has got. Copies and moves count bytes; deletes count
 // only the selected items.
 struct FileOperationProgress {
-    FileOperationRequest::Operation operation = FileOperationRequest::Operation::Copy;
     qint64 doneBytes = 0;
     qint64 totalBytes = 0;
     qsizetype doneItems = 0;
@@ -60,7 +59,8 @@ public:
 
     // Whether to delete `sources`: into the trash, or for good when `permanently`.
     virtual bool confirmDelete(const QList<QByteArray> &sources, bool permanently) = 0;
-    virtual FileOperationRules::Answer<FileOperationRules::ConflictChoice> askConflict(const FileConflict &conflict) = 0;
+    virtual FileOperationRules::Answer<FileOperationRules::ConflictChoice>
+    askConflict(const FileConflict &conflict) = 0;
     // `path` could not go to the trash for `reason`.
     virtual FileOperationRules::Answer<FileOperationRules::PermanentDeleteChoice>
     askPermanentDelete(const QByteArray &path, const QString &reason) = 0;

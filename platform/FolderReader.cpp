@@ -130,7 +130,7 @@ FileDescriptor &FileDescriptor::operator=(FileDescriptor &&other) noexcept
 {
     if (this != &other) {
         if (fd_ >= 0)
-            close(fd_);
+            ::close(fd_);
         fd_ = other.release();
     }
     return *this;
@@ -139,7 +139,12 @@ FileDescriptor &FileDescriptor::operator=(FileDescriptor &&other) noexcept
 FileDescriptor::~FileDescriptor()
 {
     if (fd_ >= 0)
-        close(fd_);
+        ::close(fd_);
+}
+
+bool FileDescriptor::close()
+{
+    return ::close(release()) == 0;
 }
 
 int FileDescriptor::release()

@@ -23,8 +23,11 @@ public:
     FileDescriptor &operator=(const FileDescriptor &) = delete;
     ~FileDescriptor();
 
+    bool isOpen() const { return fd_ >= 0; }
     int get() const { return fd_; }
     int release();
+    // Closes now, to learn of a late write error.
+    bool close();
 
 private:
     int fd_ = -1;

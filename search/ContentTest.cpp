@@ -505,7 +505,7 @@ public:
                 return found;
             }
             // Keep what could be the start of a piece cut by the chunk end.
-            if (!refill(std::max(cursor_, endOffset() - (piece.size() - 2))))
+            if (!refill(std::max(cursor_, endOffset() - (piece.size() - 1))))
                 return -1;
         }
     }

@@ -81,7 +81,10 @@ void TestWildcard::matches_data()
     QTest::newRow("retry after partial") << "*aab" << "aaab" << true;
     QTest::newRow("retry in the middle") << "*ab*cd" << "aabxcd" << true;
     QTest::newRow("* takes surrogate pair") << "a*b" << "a" + grin + "b" << true;
+    QTest::newRow("* does not split a pair") << "*" + lone(0xDE00) << grin << false;
     QTest::newRow("double star") << "a**b" << "axyb" << true;
+    // 63 letters put the star at the last position of the matcher's first word.
+    QTest::newRow("star at a word boundary") << QString(63, u'a') + "*b" << QString(63, u'a') + "xyb" << true;
 
     QTest::newRow("# digit") << "x#" << "x7" << true;
     QTest::newRow("# not a letter") << "x#" << "xa" << false;
