@@ -1,4 +1,5 @@
 #include "mainwindow/Form1.h"
+#include "platform/FolderReader.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarn Finder"));
     QApplication::setApplicationVersion(QStringLiteral(TARN_FINDER_VERSION));
+    FolderReader::raiseOpenFileLimit();
     Form1 window;
     window.show();
     return QApplication::exec();

@@ -18,6 +18,7 @@ ListView::ListView(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setStretchLastSection(false);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header()->setTextElideMode(Qt::ElideRight);
 }
 
 void ListView::setSortKey(int key)
