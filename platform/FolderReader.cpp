@@ -1,11 +1,13 @@
 #include "platform/FolderReader.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -48,26 +50,26 @@ bool isPseudoType(__fsword_t type)
 // Folders are entered only when they are real folders: a link to a folder
 // is never followed, which also keeps the walk out of link loops. Links to
 // regular files count as files.
-EntryKind kindOf(int folderFd, const dirent *entry)
+EntryKind kindOf(int folderFd, unsigned char type, const char *name)
 {
     struct stat info {};
-    switch (entry->d_type) {
+    switch (type) {
     case DT_DIR:
         return EntryKind::Folder;
     case DT_REG:
         return EntryKind::File;
     case DT_LNK:
-        if (fstatat(folderFd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
+        if (fstatat(folderFd, name, &info, 0) == 0 && S_ISREG(info.st_mode))
             return EntryKind::File;
         return EntryKind::Other;
     case DT_UNKNOWN:
-        if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        if (fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             return EntryKind::Other;
         if (S_ISDIR(info.st_mode))
             return EntryKind::Folder;
         if (S_ISREG(info.st_mode))
             return EntryKind::File;
-        if (S_ISLNK(info.st_mode) && fstatat(folderFd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
+        if (S_ISLNK(info.st_mode) && fstatat(folderFd, name, &info, 0) == 0 && S_ISREG(info.st_mode))
             return EntryKind::File;
         return EntryKind::Other;
     default:
@@ -75,37 +77,52 @@ EntryKind kindOf(int folderFd, const dirent *entry)
     }
 }
 
-// Reads the entries through a duplicate, so the folder itself stays open.
+// The head of each record getdents64(2) fills a buffer with; the name, NUL
+// terminated, follows the type byte.
+struct LinuxDirent64 {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+};
+constexpr size_t direntNameOffset = offsetof(LinuxDirent64, d_type) + 1;
+
+// Reads the entries straight from the open folder: its read position is
+// of no other use, and this spares the duplicate a directory stream needs.
 void readEntries(FolderListing &listing)
 {
-    const int readFd = fcntl(listing.folder.get(), F_DUPFD_CLOEXEC, 0);
-    DIR *dir = readFd >= 0 ? fdopendir(readFd) : nullptr;
-    if (!dir) {
-        if (readFd >= 0)
-            close(readFd);
-        return;
-    }
     const int fd = listing.folder.get();
-    while (const dirent *entry = readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        switch (kindOf(fd, entry)) {
-        case EntryKind::Folder:
-            listing.subFolders.emplace_back(entry->d_name);
+    alignas(LinuxDirent64) char buffer[32 * 1024];
+    for (;;) {
+        const long filled = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (filled <= 0)
             break;
-        case EntryKind::File:
-            listing.files.emplace_back(entry->d_name);
-            break;
-        case EntryKind::Other:
-            break;
+        for (long at = 0; at < filled;) {
+            const auto *entry = reinterpret_cast<const LinuxDirent64 *>(buffer + at);
+            const char *name = buffer + at + direntNameOffset;
+            at += entry->d_reclen;
+            if (name[0] == '.')
+                continue;
+            switch (kindOf(fd, entry->d_type, name)) {
+            case EntryKind::Folder:
+                listing.subFolders.emplace_back(name);
+                break;
+            case EntryKind::File:
+                listing.files.emplace_back(name);
+                break;
+            case EntryKind::Other:
+                break;
+            }
         }
     }
-    closedir(dir);
     std::sort(listing.subFolders.begin(), listing.subFolders.end());
     std::sort(listing.files.begin(), listing.files.end());
 }
 
-std::optional<FolderListing> listOpenFolder(int fd, const QByteArray &path, bool pseudoAllowed)
+// `parent`, when given, is the folder this one was listed in: on the same
+// device it lies on the same file system, which need not be asked again.
+std::optional<FolderListing> listOpenFolder(int fd, const QByteArray &path, bool pseudoAllowed,
+                                            const FolderListing *parent = nullptr)
 {
     FolderListing listing;
     listing.folder = FileDescriptor(fd);
@@ -115,8 +132,12 @@ std::optional<FolderListing> listOpenFolder(int fd, const QByteArray &path, bool
         return std::nullopt;
     listing.device = info.st_dev;
     listing.inode = info.st_ino;
-    struct statfs fileSystem {};
-    listing.pseudoFileSystem = fstatfs(fd, &fileSystem) == 0 && isPseudoType(fileSystem.f_type);
+    if (parent && parent->device == listing.device) {
+        listing.pseudoFileSystem = parent->pseudoFileSystem;
+    } else {
+        struct statfs fileSystem {};
+        listing.pseudoFileSystem = fstatfs(fd, &fileSystem) == 0 && isPseudoType(fileSystem.f_type);
+    }
     if (!listing.pseudoFileSystem || pseudoAllowed)
         readEntries(listing);
     return listing;
@@ -178,7 +199,7 @@ std::optional<FolderListing> readChild(const FolderListing &parent, const QByteA
                                        bool pseudoAllowed)
 {
     return listOpenFolder(openat(parent.folder.get(), name.constData(), folderFlags | O_NOFOLLOW), path,
-                          pseudoAllowed);
+                          pseudoAllowed, &parent);
 }
 
 bool isOnPseudoFileSystem(const QByteArray &path)
