@@ -1,5 +1,5 @@
 #include "mainwindow/Form1.h"
-#include "platform/FolderReader.h"
+#include "system/FolderReader.h"
 
 #include <QApplication>
 

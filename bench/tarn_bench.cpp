@@ -2,9 +2,9 @@
 // it took from Search to the count in the status bar, how many rows it
 // listed and how much memory the process held before and at its peak.
 #include "mainwindow/Form1.h"
-#include "platform/FileNameCodec.h"
-#include "platform/FolderReader.h"
-#include "platform/ListView.h"
+#include "system/FileNameCodec.h"
+#include "system/FolderReader.h"
+#include "widgets/ListView.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // libFuzzer entry point for the AVI reader: any bytes go in, and every frame
 // of whatever loads is decoded.
-#include "platform/AviReader.h"
+#include "core/AviReader.h"
 
 #include <cstddef>
 #include <cstdint>

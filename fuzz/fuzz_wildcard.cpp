@@ -1,7 +1,7 @@
 // libFuzzer entry point for wildcard matching: the input is split at its
 // first NUL into a text and a pattern, both read as UTF-8 with escapes.
-#include "search/TextDecoding.h"
-#include "search/WildcardMatch.h"
+#include "core/TextDecoding.h"
+#include "core/WildcardMatch.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,15 +1,16 @@
 #include "mainwindow/Form1.h"
 
-#include "mainwindow/Controls.h"
-#include "mainwindow/Twips.h"
-#include "platform/AnimationControl.h"
-#include "platform/DirList.h"
-#include "platform/FileList.h"
-#include "platform/FileOperationService.h"
-#include "platform/ListView.h"
-#include "platform/SettingsStore.h"
-#include "platform/StatusPanel.h"
-#include "platform/UpDown.h"
+#include "widgets/Controls.h"
+#include "widgets/Twips.h"
+#include "widgets/AnimationControl.h"
+#include "widgets/FileOperationDialogs.h"
+#include "system/DirList.h"
+#include "system/FileList.h"
+#include "system/fileops/FileOperationService.h"
+#include "widgets/ListView.h"
+#include "system/SettingsStore.h"
+#include "widgets/StatusPanel.h"
+#include "widgets/UpDown.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -42,7 +43,8 @@ Form1::Form1(SettingsStore *settings, FileOperationService *fileOperationService
     : QMainWindow(parent)
     , ownStore(settings ? nullptr : std::make_unique<IniSettingsStore>())
     , store(settings ? settings : ownStore.get())
-    , ownFileOperations(fileOperationService ? nullptr : std::make_unique<GioFileOperationService>())
+    , ownFileOperationUi(fileOperationService ? nullptr : std::make_unique<FileOperationDialogs>())
+    , ownFileOperations(fileOperationService ? nullptr : std::make_unique<GioFileOperationService>(*ownFileOperationUi))
     , fileOperations(fileOperationService ? fileOperationService : ownFileOperations.get())
 {
     setObjectName(QStringLiteral("Form1"));

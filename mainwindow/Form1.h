@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/ContentTest.h"
+#include "system/ContentTester.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -10,6 +10,7 @@
 
 class AnimationControl;
 class DirList;
+class FileOperationDialogs;
 class FileOperationService;
 class FileList;
 class ListView;
@@ -163,6 +164,7 @@ public:
 private:
     std::unique_ptr<SettingsStore> ownStore;
     SettingsStore *store;
+    std::unique_ptr<FileOperationDialogs> ownFileOperationUi;
     std::unique_ptr<FileOperationService> ownFileOperations;
     FileOperationService *fileOperations;
     short searching = 0;

@@ -1,7 +1,7 @@
 #include "mainwindow/Search1.h"
 
 #include "mainwindow/Form1.h"
-#include "platform/MountPoints.h"
+#include "system/MountPoints.h"
 
 #include <QComboBox>
 

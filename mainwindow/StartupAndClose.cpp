@@ -3,9 +3,9 @@
 #include "mainwindow/Form1.h"
 
 #include "mainwindow/Search1.h"
-#include "mainwindow/Twips.h"
-#include "platform/ListView.h"
-#include "platform/SettingsStore.h"
+#include "widgets/Twips.h"
+#include "widgets/ListView.h"
+#include "system/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,8 +2,8 @@
 // every result action runs.
 #include "mainwindow/Form1.h"
 
-#include "mainwindow/Controls.h"
-#include "platform/ListView.h"
+#include "widgets/Controls.h"
+#include "widgets/ListView.h"
 #include "results/ShellRequests.h"
 
 #include <QFileDialog>

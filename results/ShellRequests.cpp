@@ -1,10 +1,10 @@
 #include "results/ShellRequests.h"
 
-#include "platform/DesktopLaunch.h"
-#include "platform/FileManager.h"
-#include "platform/FileNameCodec.h"
-#include "platform/FileOperationService.h"
-#include "results/PropertiesDialog.h"
+#include "system/DesktopLaunch.h"
+#include "system/FileManager.h"
+#include "system/FileNameCodec.h"
+#include "system/fileops/FileOperationService.h"
+#include "widgets/PropertiesDialog.h"
 
 #include <QRegularExpression>
 

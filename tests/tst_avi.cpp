@@ -1,5 +1,5 @@
-#include "platform/AnimationControl.h"
-#include "platform/AviReader.h"
+#include "widgets/AnimationControl.h"
+#include "core/AviReader.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
-#include "search/ContentTest.h"
-#include "search/TextDecoding.h"
+#include "system/ContentTester.h"
+#include "core/TextDecoding.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The pure readers of the search criteria: the size value, the size rule,
 // the name box split, the exclusion list and the texts of a result row.
-#include "search/CriteriaText.h"
-#include "search/NumberText.h"
-#include "search/ResultRow.h"
-#include "search/SizeRule.h"
+#include "core/CriteriaText.h"
+#include "core/NumberText.h"
+#include "core/ResultRow.h"
+#include "core/SizeRule.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The folder list, the file list and the names they hand out.
 #include "TestTree.h"
-#include "platform/DirList.h"
-#include "platform/FileList.h"
-#include "platform/FileNameCodec.h"
-#include "platform/NamePattern.h"
+#include "system/DirList.h"
+#include "system/FileList.h"
+#include "system/FileNameCodec.h"
+#include "core/NamePattern.h"
 
 #include <QSignalSpy>
 #include <QTest>

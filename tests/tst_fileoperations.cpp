@@ -2,9 +2,9 @@
 // real trash in a scratch data folder, with its dialogs answered as a user
 // would. Tests that need a second file system mount a tmpfs, which takes
 // root; they are skipped otherwise.
-#include "platform/FileOperationDialogs.h"
-#include "platform/FileOperationRules.h"
-#include "platform/FileOperationService.h"
+#include "widgets/FileOperationDialogs.h"
+#include "core/FileOperationRules.h"
+#include "system/fileops/FileOperationService.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -442,7 +442,8 @@ void TestFileOperations::emptyRequestDoesNothing()
     QFETCH(int, operation);
     ScratchDir destination;
     User user({});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation(operation), {}, destination.path()));
     QCOMPARE(user.unexpected, QStringList());
     QVERIFY(namesIn(destination.path()).isEmpty());
@@ -470,7 +471,8 @@ void TestFileOperations::transferKeepsNameContentAndTimes()
     const bool hasAttribute = setxattr(source.constData(), "user.origin", "web", 3, 0) == 0;
     QVERIFY(makeOld(source));
     User user({});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation(operation), {source}, to.path()));
     QCOMPARE(user.unexpected, QStringList());
     QCOMPARE(namesIn(to.path()), QList<QByteArray>{name});
@@ -504,7 +506,8 @@ void TestFileOperations::transferFolder()
     QVERIFY(symlink("sub/leaf.txt", folder + "/link") == 0);
     QVERIFY(makeOld(folder + "/sub") && makeOld(folder));
     User user({});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation(operation), {folder}, to.path()));
     QCOMPARE(user.unexpected, QStringList());
     const QByteArray copy = to.path() + "/tree";
@@ -526,7 +529,8 @@ void TestFileOperations::moveWithinFileSystemRenames()
     QVERIFY(writeFile(source, "x") && truncate(source.constData(), 1 << 30) == 0);
     const ino_t inode = factsOf(source).st_ino;
     User user({});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation::Move, {source}, to.path()));
     QCOMPARE(user.unexpected, QStringList());
     QVERIFY(!exists(source));
@@ -583,7 +587,8 @@ void TestFileOperations::conflict()
     for (const QString &button : buttons)
         steps.append({Names::conflict, button, applyToAll && steps.isEmpty()});
     User user(steps);
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation(operation), {from.path() + "/a.txt", from.path() + "/b.txt"}, to.path()));
     QVERIFY(user.answeredAll());
     QCOMPARE(user.unexpected, QStringList());
@@ -607,7 +612,8 @@ void TestFileOperations::replaceFolder()
     QVERIFY(mkdir(from.path() + "/docs", 0755) == 0 && writeFile(from.path() + "/docs/new.txt", "new"));
     QVERIFY(mkdir(to.path() + "/docs", 0755) == 0 && writeFile(to.path() + "/docs/old.txt", "old"));
     User user({{Names::conflict, Names::replaceButton}});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation(operation), {from.path() + "/docs"}, to.path()));
     QVERIFY(user.answeredAll());
     QVERIFY2(user.texts.first().contains(u"folder"), qPrintable(user.texts.first()));
@@ -622,7 +628,8 @@ void TestFileOperations::moveOntoItsOwnHardLink()
     const QByteArray source = from.path() + "/a.txt";
     QVERIFY(writeFile(source, "a") && link(source.constData(), to.path() + "/a.txt") == 0);
     User user({{Names::conflict, Names::replaceButton}});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation::Move, {source}, to.path()));
     QVERIFY(user.answeredAll());
     QCOMPARE(user.unexpected, QStringList());
@@ -655,7 +662,8 @@ void TestFileOperations::ontoItselfIsRefused()
     }
     const QList<QByteArray> before = namesIn(dir.path());
     User user({{Names::error, Names::skipButton}});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation(operation), {source}, destination));
     QVERIFY(user.answeredAll());
     QCOMPARE(user.unexpected, QStringList());
@@ -683,7 +691,8 @@ void TestFileOperations::errorSkipOrCancel()
     ScratchDir to;
     QVERIFY(writeFile(from.path() + "/present.txt", "here"));
     User user({{Names::error, button}});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation::Copy, {from.path() + "/vanished", from.path() + "/present.txt"}, to.path()));
     QVERIFY(user.answeredAll());
     QCOMPARE(user.unexpected, QStringList());
@@ -697,7 +706,8 @@ void TestFileOperations::missingDestinationEndsRequest()
     ScratchDir from;
     QVERIFY(writeFile(from.path() + "/a.txt", "a"));
     User user({{Names::error, Names::cancelButton}});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation::Copy, {from.path() + "/a.txt"}, from.path() + "/no such folder"));
     QVERIFY(user.answeredAll());
     QCOMPARE(user.unexpected, QStringList());
@@ -714,7 +724,8 @@ void TestFileOperations::cancelDuringCopyLeavesNothing()
     constexpr qint64 size = 300 * 1024 * 1024;
     QVERIFY(writeFile(source, "start") && truncate(source.constData(), size) == 0 && makeOld(source));
     User user({{Names::progress, Names::cancelButton}});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     // The copy waits after its first chunk until the user has pressed
     // Cancel, so the cancel lands in the middle whatever the disk's speed.
     std::atomic<int> chunks = 0;
@@ -748,7 +759,8 @@ void TestFileOperations::moveAcrossFileSystems()
     QVERIFY(writeFile(file, "file") && makeOld(file));
     QVERIFY(mkdir(folder.constData(), 0755) == 0 && writeFile(folder + "/inner.txt", "inner") && makeOld(folder));
     User user({});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation::Move, {file, folder}, other.path()));
     QCOMPARE(user.unexpected, QStringList());
     QCOMPARE(namesIn(from.path()), QList<QByteArray>());
@@ -766,7 +778,8 @@ void TestFileOperations::readOnlyDestination()
     ScratchDir from;
     QVERIFY(writeFile(from.path() + "/a.txt", "a") && writeFile(from.path() + "/b.txt", "b"));
     User user({{Names::error, Names::skipAllButton}});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation::Move, {from.path() + "/a.txt", from.path() + "/b.txt"}, readOnly.path()));
     QVERIFY(user.answeredAll());
     QCOMPARE(user.unexpected, QStringList());
@@ -800,7 +813,8 @@ void TestFileOperations::fullDiskLeavesNoPartialFile()
     if (existingName == "file.bin")
         steps.prepend({Names::conflict, Names::replaceButton});
     User user(steps);
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation::Move, {from.path() + "/file.bin"}, small.path()));
     QVERIFY(user.answeredAll());
     QCOMPARE(user.unexpected, QStringList());
@@ -848,7 +862,8 @@ void TestFileOperations::confirmDelete()
         QVERIFY(writeFile(sources.last(), "doomed"));
     }
     User user({{Names::confirm, button}});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation::Delete, sources, {}, flags));
     QVERIFY(user.answeredAll());
     QCOMPARE(user.unexpected, QStringList());
@@ -870,7 +885,8 @@ void TestFileOperations::trashIsRestorable()
     sources.append(dir.path() + "/a folder");
     QVERIFY(mkdir(sources.last().constData(), 0755) == 0 && writeFile(sources.last() + "/inside.txt", "inside"));
     User user({{Names::confirm, Names::yesButton}});
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation::Delete, sources));
     QVERIFY(user.answeredAll());
     QCOMPARE(user.unexpected, QStringList());
@@ -915,7 +931,8 @@ void TestFileOperations::trashUnsupported()
     for (const QString &button : buttons)
         steps.append({Names::permanentDelete, button});
     User user(steps);
-    GioFileOperationService service;
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
     service.run(request(Operation::Delete, sources));
     QVERIFY(user.answeredAll());
     QCOMPARE(user.unexpected, QStringList());

@@ -3,10 +3,10 @@
 #include "MemoryStore.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Search1.h"
-#include "mainwindow/Twips.h"
-#include "platform/FileList.h"
-#include "platform/SettingsStore.h"
-#include "platform/UpDown.h"
+#include "widgets/Twips.h"
+#include "system/FileList.h"
+#include "system/SettingsStore.h"
+#include "widgets/UpDown.h"
 
 #include <QCheckBox>
 #include <QComboBox>

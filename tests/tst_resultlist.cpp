@@ -1,6 +1,6 @@
 // The result list: its columns, its order and the item interface.
-#include "platform/ListView.h"
-#include "platform/ResultOrder.h"
+#include "widgets/ListView.h"
+#include "core/ResultOrder.h"
 
 #include <QHeaderView>
 #include <QTest>

@@ -4,9 +4,9 @@
 #include "MemoryStore.h"
 #include "TestTree.h"
 #include "mainwindow/Form1.h"
-#include "platform/FileOperationService.h"
-#include "platform/ListView.h"
-#include "results/PropertiesDialog.h"
+#include "system/fileops/FileOperationService.h"
+#include "widgets/ListView.h"
+#include "widgets/PropertiesDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 #include "MemoryStore.h"
 #include "TestTree.h"
 #include "mainwindow/Form1.h"
-#include "platform/AnimationControl.h"
-#include "platform/DirList.h"
-#include "platform/FileNameCodec.h"
-#include "platform/FolderReader.h"
-#include "platform/ListView.h"
-#include "platform/StatusPanel.h"
+#include "widgets/AnimationControl.h"
+#include "system/DirList.h"
+#include "system/FileNameCodec.h"
+#include "system/FolderReader.h"
+#include "widgets/ListView.h"
+#include "widgets/StatusPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

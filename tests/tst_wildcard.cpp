@@ -1,4 +1,4 @@
-#include "search/WildcardMatch.h"
+#include "core/WildcardMatch.h"
 
 #include <QtTest>
 

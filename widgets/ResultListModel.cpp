@@ -1,0 +1,165 @@
+#include "widgets/ResultListModel.h"
+
+#include "system/FileNameCodec.h"
+#include "core/ResultOrder.h"
+
+#include <algorithm>
+
+namespace {
+
+struct ColumnFormat {
+    const char *caption;
+    Qt::Alignment alignment;
+};
+
+constexpr ColumnFormat columnFormats[ResultText::ColumnCount] = {
+    {"Name", Qt::AlignLeft | Qt::AlignVCenter},
+    {"In folder", Qt::AlignLeft | Qt::AlignVCenter},
+    {"Size (kb)", Qt::AlignRight | Qt::AlignVCenter},
+    {"Date & Time", Qt::AlignLeft | Qt::AlignVCenter},
+    {"Result", Qt::AlignHCenter | Qt::AlignVCenter},
+};
+
+} // namespace
+
+ResultListModel::ResultListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    mergeTimer_.setSingleShot(true);
+    mergeTimer_.setInterval(mergeIntervalMs);
+    connect(&mergeTimer_, &QTimer::timeout, this, &ResultListModel::mergePending);
+}
+
+int ResultListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(order_.size());
+}
+
+int ResultListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ResultText::ColumnCount;
+}
+
+QVariant ResultListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || size_t(index.row()) >= order_.size())
+        return {};
+    const ResultRow &row = rows_[order_[size_t(index.row())]];
+    switch (role) {
+    case Qt::DisplayRole:
+        return FileNameCodec::displayText(ResultText::columnText(row, index.column(), locale_));
+    case ExactTextRole:
+        return ResultText::columnText(row, index.column(), locale_);
+    case Qt::TextAlignmentRole:
+        return int(columnFormats[index.column()].alignment);
+    default:
+        return {};
+    }
+}
+
+QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ResultText::ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromLatin1(columnFormats[section].caption);
+    if (role == Qt::TextAlignmentRole)
+        return int(columnFormats[section].alignment);
+    return {};
+}
+
+void ResultListModel::clear()
+{
+    mergeTimer_.stop();
+    beginResetModel();
+    rows_.clear();
+    rows_.shrink_to_fit();
+    order_.clear();
+    order_.shrink_to_fit();
+    firstPending_ = 0;
+    endResetModel();
+}
+
+void ResultListModel::add(ResultRow row)
+{
+    rows_.push_back(std::move(row));
+    if (!mergeTimer_.isActive())
+        mergeTimer_.start();
+}
+
+void ResultListModel::mergePending()
+{
+    mergeTimer_.stop();
+    if (firstPending_ == rows_.size())
+        return;
+    const size_t shown = order_.size();
+    beginInsertRows(QModelIndex(), int(shown), int(rows_.size() - 1));
+    for (size_t i = firstPending_; i < rows_.size(); ++i)
+        order_.push_back(quint32(i));
+    firstPending_ = rows_.size();
+    endInsertRows();
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<quint32> oldOrder = persistentIndexList().isEmpty() ? std::vector<quint32>() : order_;
+    auto lessThan = [this](quint32 a, quint32 b) { return comesBefore(a, b); };
+    std::sort(order_.begin() + qsizetype(shown), order_.end(), lessThan);
+    // Place each new row by binary search: k log n comparisons, where a
+    // full merge would compare every row already shown.
+    std::vector<quint32> merged;
+    merged.reserve(order_.size());
+    auto from = order_.begin();
+    const auto shownEnd = order_.begin() + qsizetype(shown);
+    for (auto added = shownEnd; added != order_.end(); ++added) {
+        const auto place = std::lower_bound(from, shownEnd, *added, lessThan);
+        merged.insert(merged.end(), from, place);
+        merged.push_back(*added);
+        from = place;
+    }
+    merged.insert(merged.end(), from, shownEnd);
+    order_.swap(merged);
+    if (!oldOrder.empty())
+        updatePersistentIndexes(oldOrder);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+const ResultRow &ResultListModel::rowAt(qsizetype displayRow)
+{
+    mergePending();
+    return rows_[order_.at(size_t(displayRow))];
+}
+
+void ResultListModel::setSorting(int key, Qt::SortOrder order)
+{
+    mergePending();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    sortKey_ = key;
+    sortOrder_ = order;
+    const std::vector<quint32> oldOrder = order_;
+    std::sort(order_.begin(), order_.end(), [this](quint32 a, quint32 b) { return comesBefore(a, b); });
+    updatePersistentIndexes(oldOrder);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool ResultListModel::comesBefore(quint32 a, quint32 b) const
+{
+    int byColumn = ResultOrder::compareRows(rows_[a], rows_[b], sortKey_);
+    if (sortOrder_ == Qt::DescendingOrder)
+        byColumn = -byColumn;
+    // Rows equal in the sort column keep the order in which they were found.
+    return byColumn != 0 ? byColumn < 0 : a < b;
+}
+
+void ResultListModel::updatePersistentIndexes(const std::vector<quint32> &oldOrder)
+{
+    const QModelIndexList before = persistentIndexList();
+    if (before.isEmpty())
+        return;
+    std::vector<int> newRowOf(rows_.size());
+    for (size_t row = 0; row < order_.size(); ++row)
+        newRowOf[order_[row]] = int(row);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after.append(this->index(newRowOf[oldOrder[size_t(index.row())]], index.column()));
+    changePersistentIndexList(before, after);
+}

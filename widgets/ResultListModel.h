@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/ResultRow.h"
+
+#include <QAbstractTableModel>
+#include <QLocale>
+#include <QTimer>
+#include <vector>
+
+// The rows of the result list, kept in the order of one column. Rows added
+// during a search are gathered and merged into their sorted places in one
+// step a few times a second, so a search over many folders does not
+// re-order and repaint the whole list at every folder.
+class ResultListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The exact text of a column, which reaches the file even where the
+    // name is not valid UTF-8 (the display text shows such bytes as U+FFFD).
+    static constexpr int ExactTextRole = Qt::UserRole + 1;
+    static constexpr int mergeIntervalMs = 150;
+
+    explicit ResultListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void clear();
+    void add(ResultRow row);
+    // Rows held, those not yet merged into view included.
+    qsizetype count() const { return qsizetype(rows_.size()); }
+    // Merges the rows added since the last merge into the visible order.
+    void mergePending();
+    // The row shown at `displayRow` (0-based), pending rows merged first.
+    const ResultRow &rowAt(qsizetype displayRow);
+
+    int sortKey() const { return sortKey_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    void setSorting(int key, Qt::SortOrder order);
+
+private:
+    bool comesBefore(quint32 a, quint32 b) const;
+    void updatePersistentIndexes(const std::vector<quint32> &oldOrder);
+
+    std::vector<ResultRow> rows_;   // in the order they were added
+    std::vector<quint32> order_;    // visible order: indexes into rows_
+    size_t firstPending_ = 0;       // rows_ from here on are not in order_ yet
+    int sortKey_ = ResultText::Name;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    QLocale locale_;
+    QTimer mergeTimer_;
+};
