@@ -1,6 +1,6 @@
 #include "core/NamePattern.h"
 
-#include "core/TextDecoding.h"
+#include "core/SimpleLower.h"
 
 #include <QList>
 

@@ -1,5 +1,7 @@
 #include "core/ResultOrder.h"
 
+#include "core/CodePoints.h"
+
 namespace ResultOrder {
 
 namespace {
@@ -9,15 +11,12 @@ bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+// The character at `i`, case-folded; `i` moves past it.
 char32_t foldedAt(QStringView text, qsizetype &i)
 {
-    char32_t code = text[i].unicode();
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        code = QChar::surrogateToUcs4(text[i], text[i + 1]);
-        ++i;
-    }
-    ++i;
-    return QChar::toCaseFolded(code);
+    const CodePoint c = codePointAt(text, i);
+    i += c.units;
+    return QChar::toCaseFolded(c.code);
 }
 
 // Compares the digit runs starting at ia and ib by value and advances past

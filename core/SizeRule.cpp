@@ -1,4 +1,4 @@
-#include "search/SizeRule.h"
+#include "core/SizeRule.h"
 
 namespace SizeRule {
 

@@ -1,6 +1,6 @@
 #include "core/WildcardMatch.h"
 
-#include <QChar>
+#include "core/CodePoints.h"
 
 #include <algorithm>
 #include <utility>
@@ -9,31 +9,11 @@ namespace {
 
 using Kind = WildcardToken::Kind;
 
-struct Character {
-    char32_t code;
-    qsizetype units; // UTF-16 units it takes: 2 for a surrogate pair, else 1
-};
-
-Character characterAt(QStringView text, qsizetype index)
-{
-    const char16_t unit = text[index].unicode();
-    if (QChar::isHighSurrogate(unit) && index + 1 < text.size()) {
-        const char16_t next = text[index + 1].unicode();
-        if (QChar::isLowSurrogate(next))
-            return {QChar::surrogateToUcs4(unit, next), 2};
-    }
-    return {unit, 1};
-}
-
 std::vector<char32_t> codePoints(QStringView text)
 {
     std::vector<char32_t> codes;
     codes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        const Character c = characterAt(text, i);
-        codes.push_back(c.code);
-        i += c.units;
-    }
+    forEachCharacter(text, [&codes](char32_t c) { codes.push_back(c); });
     return codes;
 }
 
@@ -161,7 +141,7 @@ bool WildcardPattern::matches(QStringView text) const
             starEnd = index;
             continue;
         }
-        const Character c = characterAt(text, index);
+        const CodePoint c = codePointAt(text, index);
         if (token < count && tokens_[token].accepts(c.code)) {
             ++token;
             index += c.units;
@@ -169,7 +149,7 @@ bool WildcardPattern::matches(QStringView text) const
         }
         if (lastStar == NoStar)
             return false;
-        starEnd += characterAt(text, starEnd).units;
+        starEnd += codePointAt(text, starEnd).units;
         index = starEnd;
         token = lastStar + 1;
     }

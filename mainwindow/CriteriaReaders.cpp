@@ -5,7 +5,7 @@
 #include "core/CriteriaText.h"
 #include "core/NumberText.h"
 #include "core/SizeRule.h"
-#include "core/TextDecoding.h"
+#include "core/SimpleLower.h"
 
 #include <QComboBox>
 #include <QLineEdit>

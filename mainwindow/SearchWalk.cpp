@@ -10,7 +10,7 @@
 #include "system/FileList.h"
 #include "widgets/ListView.h"
 #include "core/ResultRow.h"
-#include "core/TextDecoding.h"
+#include "core/SimpleLower.h"
 #include "core/WildcardMatch.h"
 
 #include <QCheckBox>

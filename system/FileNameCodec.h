@@ -5,11 +5,10 @@
 #include <QString>
 
 // File names on Linux are bytes, usually UTF-8. A name that is not valid
-// UTF-8 must still be shown and must still reach its file, so every byte
-// outside a valid sequence becomes the lone surrogate U+DC80 + (byte - 0x80)
-// in the text form (no valid UTF-8 decodes to such a code), and encoding
-// turns it back into that byte. The text form is exact; displayText() is
-// what a person reads.
+// UTF-8 must still be shown and must still reach its file, so its text form
+// escapes every byte outside a valid sequence (see core/EscapedBytes.h),
+// and encoding turns each escape back into its byte. The text form is
+// exact; displayText() is what a person reads.
 namespace FileNameCodec {
 
 QString decode(QByteArrayView bytes);

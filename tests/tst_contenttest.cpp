@@ -1,5 +1,5 @@
+#include "TextSamples.h"
 #include "system/ContentTester.h"
-#include "core/TextDecoding.h"
 
 #include <QtTest>
 
@@ -9,40 +9,6 @@
 
 namespace {
 
-QString lone(char16_t unit)
-{
-    return QString(QChar(unit));
-}
-
-QByteArray utf16(QStringView text, bool bigEndian)
-{
-    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-    for (const QChar c : text) {
-        const char high = char(c.unicode() >> 8);
-        const char low = char(c.unicode() & 0xFF);
-        bytes.append(bigEndian ? high : low);
-        bytes.append(bigEndian ? low : high);
-    }
-    return bytes;
-}
-
-QByteArray utf16le(QStringView text)
-{
-    return utf16(text, false);
-}
-
-QByteArray utf16be(QStringView text)
-{
-    return utf16(text, true);
-}
-
-struct StringSink {
-    QString text;
-
-    void character(char32_t c) { text += QString::fromUcs4(&c, 1); }
-    void asciiRun(const char *bytes, qsizetype count) { text += QLatin1StringView(bytes, count); }
-};
-
 // Every chunk size from the smallest up to past the length of most
 // contents below, so that each piece of text is cut at every place.
 QList<qsizetype> chunkSizes()
@@ -50,7 +16,7 @@ QList<qsizetype> chunkSizes()
     QList<qsizetype> sizes;
     for (qsizetype size = 4; size <= 24; ++size)
         sizes.append(size);
-    sizes.append(ContentTester::DefaultChunkSize);
+    sizes.append(ContentTester::defaultChunkSize);
     return sizes;
 }
 
@@ -61,14 +27,6 @@ class TestContentTest : public QObject {
 
 private slots:
     void initTestCase();
-
-    void decodeText_data();
-    void decodeText();
-    void decoderTakesAnySplit_data();
-    void decoderTakesAnySplit();
-    void simpleLower_data();
-    void simpleLower();
-
     void find_data();
     void find();
     void criteria_data();
@@ -112,112 +70,6 @@ QByteArray TestContentTest::writeSparseFile(qint64 size, const QByteArray &start
     if (fd >= 0)
         ::close(fd);
     return written ? path : QByteArray();
-}
-
-void TestContentTest::decodeText_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("empty") << QByteArray() << QString();
-    QTest::newRow("ASCII") << QByteArray("plain") << "plain";
-    QTest::newRow("multibyte") << QByteArray("gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC") << "grüße €";
-    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80") << QStringLiteral("\U0001F600");
-    QTest::newRow("stray continuation") << QByteArray("a\x80" "b") << "a" + lone(0xDC80) + "b";
-    QTest::newRow("invalid lead bytes") << QByteArray("\xC0\xFF") << lone(0xDCC0) + lone(0xDCFF);
-    QTest::newRow("cut by ASCII") << QByteArray("\xE2\x82" "x") << lone(0xDCE2) + lone(0xDC82) + "x";
-    QTest::newRow("cut by a new lead") << QByteArray("\xE2\xE2\x82\xAC") << lone(0xDCE2) + "€";
-    QTest::newRow("cut by the end") << QByteArray("a\xF0\x9F\x98") << "a" + lone(0xDCF0) + lone(0xDC9F) + lone(0xDC98);
-    QTest::newRow("overlong") << QByteArray("\xE0\x80\xAF") << lone(0xDCE0) + lone(0xDC80) + lone(0xDCAF);
-    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << lone(0xDCED) + lone(0xDCA0) + lone(0xDC80);
-    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80")
-                                    << lone(0xDCF4) + lone(0xDC90) + lone(0xDC80) + lone(0xDC80);
-    QTest::newRow("highest code") << QByteArray("\xF4\x8F\xBF\xBF") << QStringLiteral("\U0010FFFF");
-    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF" "abc") << "abc";
-    QTest::newRow("UTF-8 mark only") << QByteArray("\xEF\xBB\xBF") << QString();
-    QTest::newRow("half a UTF-8 mark") << QByteArray("\xEF\xBB") << lone(0xDCEF) + lone(0xDCBB);
-    QTest::newRow("UTF-16LE") << utf16le(u"a\U0001F600b") << QStringLiteral("a\U0001F600b");
-    QTest::newRow("UTF-16BE") << utf16be(u"a\U0001F600b") << QStringLiteral("a\U0001F600b");
-    QTest::newRow("UTF-16 lone high") << utf16le(lone(0xD83D) + "x") << lone(0xD83D) + "x";
-    QTest::newRow("UTF-16 lone high at end") << utf16be(QString("x") + lone(0xD83D)) << "x" + lone(0xD83D);
-    QTest::newRow("UTF-16 lone low") << utf16le(lone(0xDE00) + "x") << lone(0xDE00) + "x";
-    QTest::newRow("UTF-16 odd byte") << utf16le(u"ab") + 'c' << "ab" + lone(0xFFFD);
-    QTest::newRow("UTF-16 mark only") << QByteArray("\xFF\xFE") << QString();
-}
-
-void TestContentTest::decodeText()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, expected);
-
-    QCOMPARE(::decodeText(bytes), expected);
-}
-
-void TestContentTest::decoderTakesAnySplit_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-
-    QTest::newRow("UTF-8") << QByteArray("a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80z");
-    QTest::newRow("invalid UTF-8") << QByteArray("\xE2\x82" "x\xF0\x9F\xE2\x82\xAC\x80\xFF");
-    QTest::newRow("UTF-16LE") << utf16le(QStringLiteral("a\U0001F600") + lone(0xD83D) + "b") + 'c';
-    QTest::newRow("UTF-16BE") << utf16be(QStringLiteral("\U0001F600") + lone(0xDE00) + "b");
-}
-
-// Cut into two chunks at every place, and fed byte by byte, the text is the
-// one decodeText gives for the whole.
-void TestContentTest::decoderTakesAnySplit()
-{
-    QFETCH(QByteArray, bytes);
-
-    const QString whole = ::decodeText(bytes);
-    const EncodingMark mark = detectEncodingMark(bytes.left(3));
-    const QByteArrayView text = QByteArrayView(bytes).sliced(mark.length);
-    for (qsizetype cut = 0; cut <= text.size(); ++cut) {
-        TextDecoder decoder(mark.encoding);
-        StringSink sink;
-        decoder.feed(text.first(cut), sink);
-        decoder.feed(text.sliced(cut), sink);
-        decoder.finish(sink);
-        QCOMPARE(sink.text, whole);
-    }
-    TextDecoder decoder(mark.encoding);
-    StringSink sink;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        decoder.feed(text.sliced(i, 1), sink);
-    decoder.finish(sink);
-    QCOMPARE(sink.text, whole);
-}
-
-void TestContentTest::simpleLower_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("ASCII") << "Hello, World [@`{]" << "hello, world [@`{]";
-    QTest::newRow("Latin") << "ÄÖÜ É" << "äöü é";
-    QTest::newRow("Kelvin sign") << QStringLiteral("\u212A") << "k";
-    QTest::newRow("Ohm sign") << QStringLiteral("\u2126") << QStringLiteral("\u03C9");
-    QTest::newRow("capital I with dot") << QStringLiteral("\u0130") << "i";
-    QTest::newRow("capital sharp s") << QStringLiteral("\u1E9E") << QStringLiteral("\u00DF");
-    QTest::newRow("no final sigma") << "ΣΑΣ" << "σασ";
-    QTest::newRow("outside the BMP") << QStringLiteral("\U00010400") << QStringLiteral("\U00010428");
-    QTest::newRow("lone surrogates stay") << lone(0xDC80) + "A" + lone(0xD800) << lone(0xDC80) + "a" + lone(0xD800);
-}
-
-void TestContentTest::simpleLower()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, expected);
-
-    QCOMPARE(::simpleLower(text), expected);
-
-    const SimpleLowerTable table;
-    QString tableLowered;
-    forEachCharacter(text, [&](char32_t c) {
-        const char32_t lowered = table(c);
-        tableLowered += QString::fromUcs4(&lowered, 1);
-    });
-    QCOMPARE(tableLowered, expected);
 }
 
 void TestContentTest::find_data()
