@@ -3,7 +3,7 @@
 //   fileops_bench copy|move DESTINATION SOURCE...
 //   fileops_bench trash SOURCE...
 // Errors are printed and skipped; name conflicts are skipped.
-#include "system/fileops/FileOperationService.h"
+#include "system/fileops/GioFileOperationService.h"
 
 #include <QCoreApplication>
 

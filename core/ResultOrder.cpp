@@ -44,10 +44,10 @@ int threeWay(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int compareOutcomes(const ResultRow &a, const ResultRow &b)
+int compareFindings(const ResultRow &a, const ResultRow &b)
 {
-    if (a.outcome != b.outcome)
-        return threeWay(int(a.outcome), int(b.outcome));
+    if (a.finding != b.finding)
+        return threeWay(int(a.finding), int(b.finding));
     return threeWay(a.position, b.position);
 }
 
@@ -96,7 +96,7 @@ int compareRows(const ResultRow &a, const ResultRow &b, int column)
     case ResultText::DateTime:
         return threeWay(a.modifiedMs, b.modifiedMs);
     case ResultText::Result:
-        return compareOutcomes(a, b);
+        return compareFindings(a, b);
     default:
         return 0;
     }

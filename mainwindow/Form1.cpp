@@ -6,7 +6,7 @@
 #include "widgets/FileOperationDialogs.h"
 #include "system/DirList.h"
 #include "system/FileList.h"
-#include "system/fileops/FileOperationService.h"
+#include "system/fileops/GioFileOperationService.h"
 #include "widgets/ListView.h"
 #include "system/SettingsStore.h"
 #include "widgets/StatusPanel.h"

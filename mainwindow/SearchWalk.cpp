@@ -9,7 +9,7 @@
 #include "system/DirList.h"
 #include "system/FileList.h"
 #include "widgets/ListView.h"
-#include "core/ResultRow.h"
+#include "core/ResultText.h"
 #include "core/SimpleLower.h"
 #include "core/WildcardMatch.h"
 
@@ -105,14 +105,14 @@ void Form1::fileStep(qsizetype index, const QString &folderText)
     if (query.ignoreCase)
         workStr = simpleLower(workStr);
 
-    ResultRow row{name, folderText, 0, 0, ResultRow::Outcome::NotTested, 0};
+    ResultRow row{name, folderText, 0, 0, ResultRow::Finding::NotTested, 0};
     if (!workStr.isEmpty()) {
         query.text = workStr;
         const ContentOutcome outcome = testContent(index, query);
         // A file whose content cannot be read cannot be said to match.
         if (!outcome.readable || outcome.found == 0)
             return;
-        row.outcome = query.criteria ? ResultRow::Outcome::CriteriaMatched : ResultRow::Outcome::Position;
+        row.finding = query.criteria ? ResultRow::Finding::CriteriaMatched : ResultRow::Finding::Position;
         row.position = outcome.found;
     }
     // A file that has gone since the folder was listed is not listed.

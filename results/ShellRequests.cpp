@@ -43,7 +43,7 @@ void showProperties(const QString &path, QWidget *owner)
 
 quint32 getOpFlags()
 {
-    return FileOperationRequest::AllowUndo;
+    return FileOperationRequest::allowUndo;
 }
 
 void doFileOp(FileOperationService &service, const QStringList &sources, int op, const QString &destination)

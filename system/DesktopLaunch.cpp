@@ -1,25 +1,11 @@
-// GLib's headers use a name that Qt defines as a macro; they come first.
-#include <gio/gio.h>
+// GIO before any Qt header (see GioObjects.h).
+#include "system/GioObjects.h"
 
 #include "system/DesktopLaunch.h"
 
 namespace DesktopLaunch {
 
 namespace {
-
-// Owns one GObject reference.
-template <typename T>
-struct GObjectRef {
-    T *object;
-    explicit GObjectRef(T *o) : object(o) {}
-    ~GObjectRef()
-    {
-        if (object)
-            g_object_unref(object);
-    }
-    GObjectRef(const GObjectRef &) = delete;
-    GObjectRef &operator=(const GObjectRef &) = delete;
-};
 
 bool launchWith(GAppInfo *application, GFile *file)
 {
@@ -42,8 +28,7 @@ bool launchDefaultFor(const char *uri)
 
 bool openFile(const QByteArray &path)
 {
-    GObjectRef<GFile> file(g_file_new_for_path(path.constData()));
-    char *uri = g_file_get_uri(file.object);
+    char *uri = g_file_get_uri(fileAt(path).get());
     const bool launched = launchDefaultFor(uri);
     g_free(uri);
     return launched;
@@ -56,11 +41,10 @@ bool openUri(const QString &uri)
 
 bool openInTextEditor(const QByteArray &path)
 {
-    GObjectRef<GAppInfo> editor(g_app_info_get_default_for_type("text/plain", FALSE));
-    if (!editor.object)
+    const GOwned<GAppInfo> editor(g_app_info_get_default_for_type("text/plain", FALSE));
+    if (!editor)
         return false;
-    GObjectRef<GFile> file(g_file_new_for_path(path.constData()));
-    return launchWith(editor.object, file.object);
+    return launchWith(editor.get(), fileAt(path).get());
 }
 
 } // namespace DesktopLaunch

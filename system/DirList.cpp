@@ -1,5 +1,6 @@
 #include "system/DirList.h"
 
+#include "core/PathText.h"
 #include "system/FileNameCodec.h"
 
 #include <QDir>
@@ -69,8 +70,7 @@ QString DirList::List(qsizetype i) const
 {
     if (i < 0 || i >= ListCount())
         return path_;
-    const QString name = FileNameCodec::decode(chain_.back()->subFolders[size_t(i)]);
-    return path_.endsWith(u'/') ? path_ + name : path_ + u'/' + name;
+    return PathText::joined(path_, FileNameCodec::decode(chain_.back()->subFolders[size_t(i)]));
 }
 
 std::shared_ptr<const FolderListing> DirList::cachedListing(const QByteArray &nativePath) const
@@ -86,9 +86,7 @@ qsizetype DirList::childNameOffset(const QByteArray &nativePath) const
 {
     if (chain_.empty())
         return 0;
-    QByteArray parent = chain_.back()->path;
-    if (!parent.endsWith('/'))
-        parent += '/';
+    const QByteArray parent = PathText::withTrailingSlash(chain_.back()->path);
     const bool child = nativePath.size() > parent.size() && nativePath.startsWith(parent)
         && nativePath.indexOf('/', parent.size()) < 0;
     return child ? parent.size() : 0;

@@ -1,5 +1,6 @@
 #include "system/FileProperties.h"
 
+#include "core/PathText.h"
 #include "system/FileNameCodec.h"
 
 #include <QMimeDatabase>
@@ -37,9 +38,8 @@ std::optional<FileProperties> readFileProperties(const QByteArray &path)
     if (stat(path.constData(), &info) != 0)
         return std::nullopt;
     FileProperties properties;
-    const qsizetype slash = path.lastIndexOf('/');
-    properties.name = FileNameCodec::decode(path.mid(slash + 1));
-    properties.folder = FileNameCodec::decode(slash == 0 ? QByteArray("/") : path.left(slash));
+    properties.name = FileNameCodec::decode(PathText::fileName(path));
+    properties.folder = FileNameCodec::decode(PathText::parentFolder(path));
     properties.typeDescription = QMimeDatabase().mimeTypeForFile(FileNameCodec::decode(path)).comment();
     properties.size = info.st_size;
     properties.sizeOnDisk = qint64(info.st_blocks) * 512;

@@ -2,7 +2,7 @@
 // the name box split, the exclusion list and the texts of a result row.
 #include "core/CriteriaText.h"
 #include "core/NumberText.h"
-#include "core/ResultRow.h"
+#include "core/ResultText.h"
 #include "core/SizeRule.h"
 
 #include <QTest>
@@ -229,12 +229,12 @@ void TestCriteria::resultText()
 {
     ResultRow row;
     QCOMPARE(ResultText::resultText(row), QStringLiteral("None"));
-    row.outcome = ResultRow::Outcome::Position;
+    row.finding = ResultRow::Finding::Position;
     row.position = 4;
     QCOMPARE(ResultText::resultText(row), QStringLiteral("Pos: 4"));
     row.position = 3000000000;
     QCOMPARE(ResultText::resultText(row), QStringLiteral("Pos: 3000000000"));
-    row.outcome = ResultRow::Outcome::CriteriaMatched;
+    row.finding = ResultRow::Finding::CriteriaMatched;
     QCOMPARE(ResultText::resultText(row), QStringLiteral("Criteria matched"));
 }
 

@@ -4,7 +4,7 @@
 // root; they are skipped otherwise.
 #include "widgets/FileOperationDialogs.h"
 #include "core/FileOperationRules.h"
-#include "system/fileops/FileOperationService.h"
+#include "system/fileops/GioFileOperationService.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -226,7 +226,7 @@ private:
 };
 
 FileOperationRequest request(Operation operation, const QList<QByteArray> &sources,
-                             const QByteArray &destination = {}, quint32 flags = FileOperationRequest::AllowUndo)
+                             const QByteArray &destination = {}, quint32 flags = FileOperationRequest::allowUndo)
 {
     FileOperationRequest request;
     request.operation = operation;
@@ -834,7 +834,7 @@ void TestFileOperations::confirmDelete_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<bool>("inTrash");
-    const quint32 undo = FileOperationRequest::AllowUndo;
+    const quint32 undo = FileOperationRequest::allowUndo;
     QTest::newRow("one, yes") << 1 << undo << QString(Names::yesButton) << "Move \u201cfile 0.txt\u201d to the trash?"
                               << true << true;
     QTest::newRow("one, no") << 1 << undo << QString(Names::noButton) << "Move \u201cfile 0.txt\u201d to the trash?"

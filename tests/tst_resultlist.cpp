@@ -9,13 +9,13 @@ namespace {
 
 ResultRow row(const QString &name, qint64 size = 0, qint64 modifiedMs = 0, const QString &folder = "/f/")
 {
-    return ResultRow{name, folder, size, modifiedMs, ResultRow::Outcome::NotTested, 0};
+    return ResultRow{name, folder, size, modifiedMs, ResultRow::Finding::NotTested, 0};
 }
 
 ResultRow positionRow(const QString &name, qint64 position)
 {
     ResultRow r = row(name);
-    r.outcome = ResultRow::Outcome::Position;
+    r.finding = ResultRow::Finding::Position;
     r.position = position;
     return r;
 }
@@ -125,13 +125,13 @@ void TestResultList::sortsEachColumnByMeaning()
     QFETCH(QStringList, names);
     ListView view;
     ResultRow a = row("n10", 5, 3000, "/b/");
-    a.outcome = ResultRow::Outcome::Position;
+    a.finding = ResultRow::Finding::Position;
     a.position = 9;
     ResultRow b = row("n9", 2048, 1000, "/a10/");
-    b.outcome = ResultRow::Outcome::Position;
+    b.finding = ResultRow::Finding::Position;
     b.position = 100;
     ResultRow c = row("n2", 100000, 2000, "/a9/");
-    c.outcome = ResultRow::Outcome::Position;
+    c.finding = ResultRow::Finding::Position;
     c.position = 10;
     view.ListItems().Add(a);
     view.ListItems().Add(b);

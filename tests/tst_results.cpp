@@ -39,7 +39,7 @@ struct Window {
         for (const QString &path : paths) {
             const qsizetype slash = path.lastIndexOf(u'/');
             form.ListView1->ListItems().Add(ResultRow{path.mid(slash + 1), path.left(slash + 1), 0, 0,
-                                                      ResultRow::Outcome::NotTested, 0});
+                                                      ResultRow::Finding::NotTested, 0});
         }
         form.ListView1->ListItems().Count();
     }
@@ -192,7 +192,7 @@ void TestResults::deleteMakesOneRequestWithoutBrowser()
     QCOMPARE(request.operation, FileOperationRequest::Operation::Delete);
     QCOMPARE(request.sources, QList<QByteArray>({"/d/a b.txt", "/e/x"}));
     QVERIFY(request.destinationFolder.isEmpty());
-    QCOMPARE(request.flags, FileOperationRequest::AllowUndo);
+    QCOMPARE(request.flags, FileOperationRequest::allowUndo);
     QCOMPARE(window.form.getLVI(), 3);
 }
 

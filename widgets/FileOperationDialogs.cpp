@@ -1,5 +1,7 @@
 #include "widgets/FileOperationDialogs.h"
 
+#include "core/PathText.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -26,16 +28,12 @@ QString shown(const QByteArray &path)
 
 QString shownName(const QByteArray &path)
 {
-    QByteArray trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith('/'))
-        trimmed.chop(1);
-    return shown(trimmed.mid(trimmed.lastIndexOf('/') + 1));
+    return shown(PathText::fileName(path));
 }
 
 QString shownFolder(const QByteArray &path)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash <= 0 ? QStringLiteral("/") : shown(path.left(slash));
+    return shown(PathText::parentFolder(path));
 }
 
 QString quoted(const QString &text)

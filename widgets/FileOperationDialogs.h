@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/fileops/FileOperationService.h"
+#include "system/fileops/FileOperationUi.h"
 
 #include <QDialog>
 #include <QLatin1StringView>

@@ -1,4 +1,6 @@
-#include "core/ResultRow.h"
+#include "core/ResultText.h"
+
+#include "core/PathText.h"
 
 #include <QDateTime>
 
@@ -6,9 +8,7 @@ namespace ResultText {
 
 QString folderText(const QString &folder)
 {
-    if (folder.endsWith(u'/'))
-        return folder;
-    return folder + u'/';
+    return PathText::withTrailingSlash(folder);
 }
 
 QString sizeKbText(qint64 bytes, const QLocale &locale)
@@ -25,12 +25,12 @@ QString dateTimeText(qint64 modifiedMs, const QLocale &locale)
 
 QString resultText(const ResultRow &row)
 {
-    switch (row.outcome) {
-    case ResultRow::Outcome::Position:
+    switch (row.finding) {
+    case ResultRow::Finding::Position:
         return QStringLiteral("Pos: %1").arg(row.position);
-    case ResultRow::Outcome::CriteriaMatched:
+    case ResultRow::Finding::CriteriaMatched:
         return QStringLiteral("Criteria matched");
-    case ResultRow::Outcome::NotTested:
+    case ResultRow::Finding::NotTested:
         break;
     }
     return QStringLiteral("None");

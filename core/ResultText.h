@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/ResultRow.h"
+
+#include <QLocale>
+#include <QString>
+
+// The column texts of the result list.
+namespace ResultText {
+
+enum Column { Name, InFolder, SizeKb, DateTime, Result, ColumnCount };
+
+// The folder text of a folder: its path followed by '/', unless it already
+// ends in one (the root).
+QString folderText(const QString &folder);
+
+// Size (kb): the length raised to 1024 when smaller, divided by 1024 and
+// truncated, with the locale's digit grouping; never below 1.
+QString sizeKbText(qint64 bytes, const QLocale &locale);
+
+QString dateTimeText(qint64 modifiedMs, const QLocale &locale);
+
+QString resultText(const ResultRow &row);
+
+QString columnText(const ResultRow &row, int column, const QLocale &locale);
+
+} // namespace ResultText

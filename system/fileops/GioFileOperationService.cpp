@@ -1,0 +1,27 @@
+// GIO before any Qt header (see GioObjects.h).
+#include "system/GioObjects.h"
+
+#include "system/fileops/GioFileOperationService.h"
+#include "system/fileops/Session.h"
+
+#include <utility>
+
+GioFileOperationService::GioFileOperationService(FileOperationUi &ui)
+    : ui_(ui)
+{
+}
+
+void GioFileOperationService::run(const FileOperationRequest &request)
+{
+    if (request.sources.isEmpty())
+        return;
+    const bool permanently = !(request.flags & FileOperationRequest::allowUndo);
+    if (request.operation == FileOperationRequest::Operation::Delete && !ui_.confirmDelete(request.sources, permanently))
+        return;
+    FileOps::Session(ui_, request, chunkObserver_).exec();
+}
+
+void GioFileOperationService::setChunkObserver(ChunkObserver observer)
+{
+    chunkObserver_ = std::move(observer);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "system/fileops/StepResult.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace FileOps {
+
+// Copies files and folders with their metadata, symbolic links as links,
+// and tells how many bytes it has copied. File data goes by
+// copy_file_range(2), which lets the file system copy without a round trip
+// through this process.
+class TreeCopier {
+public:
+    // Small enough for Cancel and the progress to follow within a few
+    // milliseconds.
+    static constexpr qint64 chunkBytes = 8 << 20;
+
+    TreeCopier(GCancellable *cancellable, std::function<void(qint64 copiedBytes)> onCopied);
+
+    // Copies `source` to `target`, which must not exist yet.
+    StepResult copy(const QByteArray &source, const QByteArray &target);
+
+private:
+    static constexpr qsizetype bufferBytes = 1 << 20;
+
+    StepResult copyFolder(const QByteArray &source, const QByteArray &target, const struct stat &facts);
+    StepResult copyRegularFile(const QByteArray &source, const QByteArray &target);
+    StepResult copyData(int from, int to, qint64 size);
+    ssize_t readThenWrite(int from, int to);
+    StepResult copyOther(const QByteArray &source, const QByteArray &target);
+
+    GCancellable *cancellable_;
+    std::function<void(qint64)> onCopied_;
+    qint64 finishedBytes_ = 0;
+    QByteArray buffer_;
+};
+
+} // namespace FileOps
