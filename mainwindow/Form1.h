@@ -1,6 +1,7 @@
 #pragma once
 
 #include "system/ContentTester.h"
+#include "system/FolderWalk.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -35,7 +36,7 @@ class QAction;
 // The main window: the search criteria, the search buttons and the result
 // list. The handlers of each subsystem live in the folder of that subsystem
 // (search/ for the search itself).
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow, private FolderWalkHost {
     Q_OBJECT
 public:
     // The window remembers its placement and some criteria in `store` and
@@ -88,8 +89,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct FolderVisit;
-
     void Form_Load();
     void Form_QueryUnload();
     void closeMain();
@@ -110,9 +109,12 @@ private:
     void createStatusBar();
     void setPanelText(int panel, const QString &text);
 
-    bool enterFolder(const QString &folder, const QString &returnFolder, std::vector<FolderVisit> &stack);
-    void finishFolder(const FolderVisit &visit);
-    void fileStep(qsizetype index, const QString &folderText);
+    // The walk's questions (see FolderWalkHost), answered from the controls.
+    bool folderTurn() override;
+    bool searchGoesOn() const override;
+    bool subFoldersWanted() override;
+    void showFolder(const QString &folderText) override;
+    void fileStep(qsizetype index, const QString &folderText) override;
     ContentOutcome testContent(qsizetype index, const ContentQuery &query);
     bool isExcluded(const QString &name);
 

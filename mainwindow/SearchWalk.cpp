@@ -1,15 +1,12 @@
-// The folder walk of a search and the test of each file it lists.
-//
-// The walk keeps its own stack of folder visits instead of recursing, so a
-// tree of any depth walks in bounded stack space; the order of visits and
-// of the event-loop turns is that of a recursive walk: sub-folders from the
-// last listed to the first, each walked whole, then the folder's own files.
+// The main window's part in the folder walk of a search (see FolderWalk):
+// the event-loop turn at every folder and the test of each file listed.
 #include "mainwindow/Form1.h"
 
 #include "system/DirList.h"
 #include "system/FileList.h"
+#include "system/FolderWalk.h"
 #include "widgets/ListView.h"
-#include "core/ResultText.h"
+#include "core/ResultRow.h"
 #include "core/SimpleLower.h"
 #include "core/WildcardMatch.h"
 
@@ -18,42 +15,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-struct Form1::FolderVisit {
-    QString folder;
-    QString returnFolder;
-    qsizetype subFoldersLeft = 0;
-};
-
 short Form1::searchDir(const QString &folder, const QString &returnFolder)
 {
-    std::vector<FolderVisit> visits;
-    if (!enterFolder(folder, returnFolder, visits))
-        return -1;
-    while (!visits.empty()) {
-        const size_t current = visits.size() - 1;
-        if (visits[current].subFoldersLeft == 0 || searching != -1) {
-            finishFolder(visits[current]);
-            visits.pop_back();
-            continue;
-        }
-        const QString savedFolder = dirList->Path();
-        // The folder list shows this folder again unless a sub-folder could
-        // not be left; a folder that has gone meanwhile ends its sub-folders.
-        if (dirList->Path() != visits[current].folder && !dirList->setPath(visits[current].folder)) {
-            visits[current].subFoldersLeft = 0;
-            continue;
-        }
-        const qsizetype subFolder = --visits[current].subFoldersLeft;
-        // A sub-folder that vanished or cannot be entered is passed over.
-        if (subFolder >= dirList->ListCount() || !dirList->setPath(dirList->List(subFolder)))
-            continue;
-        if (!enterFolder(dirList->Path(), savedFolder, visits)) {
-            // Stop was handled on entering the sub-folder: this folder ends
-            // at once, without its files and without going back up.
-            visits.pop_back();
-        }
-    }
-    return 0;
+    return FolderWalk(*dirList, *filList, *this).run(folder, returnFolder);
 }
 
 // The file list follows the folder list into every folder it shows.
@@ -63,31 +27,26 @@ void Form1::dirList_Change()
     filList->Refresh();
 }
 
-// The start of a folder visit: the one turn of the event loop per folder,
-// then the sub-folders to visit. False when Stop was handled in that turn.
-bool Form1::enterFolder(const QString &folder, const QString &returnFolder, std::vector<FolderVisit> &visits)
+bool Form1::folderTurn()
 {
     searching = -1;
     QCoreApplication::processEvents();
-    if (searching == 0)
-        return false;
-    const qsizetype subFolders = chkSubDir->checkState() == Qt::Unchecked ? 0 : dirList->ListCount();
-    visits.push_back({folder, returnFolder, subFolders});
-    return true;
+    return searching != 0;
 }
 
-// The end of a folder visit: the folder's own files, then back up.
-void Form1::finishFolder(const FolderVisit &visit)
+bool Form1::searchGoesOn() const
 {
-    const qsizetype fileCount = filList->ListCount();
-    if (fileCount > 0) {
-        const QString folderText = ResultText::folderText(dirList->Path());
-        setPanelText(1, folderText);
-        for (qsizetype i = 0; i < fileCount; ++i)
-            fileStep(i, folderText);
-    }
-    if (!visit.returnFolder.isEmpty())
-        dirList->setPath(visit.returnFolder);
+    return searching == -1;
+}
+
+bool Form1::subFoldersWanted()
+{
+    return chkSubDir->checkState() != Qt::Unchecked;
+}
+
+void Form1::showFolder(const QString &folderText)
+{
+    setPanelText(1, folderText);
 }
 
 void Form1::fileStep(qsizetype index, const QString &folderText)

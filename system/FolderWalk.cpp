@@ -1,0 +1,69 @@
+#include "system/FolderWalk.h"
+
+#include "core/ResultText.h"
+#include "system/DirList.h"
+#include "system/FileList.h"
+
+FolderWalk::FolderWalk(DirList &dirList, FileList &filList, FolderWalkHost &host)
+    : dirList_(dirList)
+    , filList_(filList)
+    , host_(host)
+{
+}
+
+short FolderWalk::run(const QString &folder, const QString &returnFolder)
+{
+    visits_.clear();
+    if (!enterFolder(folder, returnFolder))
+        return -1;
+    while (!visits_.empty()) {
+        const size_t current = visits_.size() - 1;
+        if (visits_[current].subFoldersLeft == 0 || !host_.searchGoesOn()) {
+            finishFolder(visits_[current]);
+            visits_.pop_back();
+            continue;
+        }
+        const QString savedFolder = dirList_.Path();
+        // The folder list shows this folder again unless a sub-folder could
+        // not be left; a folder that has gone meanwhile ends its sub-folders.
+        if (dirList_.Path() != visits_[current].folder && !dirList_.setPath(visits_[current].folder)) {
+            visits_[current].subFoldersLeft = 0;
+            continue;
+        }
+        const qsizetype subFolder = --visits_[current].subFoldersLeft;
+        // A sub-folder that vanished or cannot be entered is passed over.
+        if (subFolder >= dirList_.ListCount() || !dirList_.setPath(dirList_.List(subFolder)))
+            continue;
+        if (!enterFolder(dirList_.Path(), savedFolder)) {
+            // Stop was handled on entering the sub-folder: this folder ends
+            // at once, without its files and without going back up.
+            visits_.pop_back();
+        }
+    }
+    return 0;
+}
+
+// The start of a folder visit: the one turn of the event loop per folder,
+// then the sub-folders to visit. False when Stop was handled in that turn.
+bool FolderWalk::enterFolder(const QString &folder, const QString &returnFolder)
+{
+    if (!host_.folderTurn())
+        return false;
+    const qsizetype subFolders = host_.subFoldersWanted() ? dirList_.ListCount() : 0;
+    visits_.push_back({folder, returnFolder, subFolders});
+    return true;
+}
+
+// The end of a folder visit: the folder's own files, then back up.
+void FolderWalk::finishFolder(const Visit &visit)
+{
+    const qsizetype fileCount = filList_.ListCount();
+    if (fileCount > 0) {
+        const QString folderText = ResultText::folderText(dirList_.Path());
+        host_.showFolder(folderText);
+        for (qsizetype i = 0; i < fileCount; ++i)
+            host_.fileStep(i, folderText);
+    }
+    if (!visit.returnFolder.isEmpty())
+        dirList_.setPath(visit.returnFolder);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class DirList;
+class FileList;
+
+// What the folder walk asks of the window that runs it. The window reads
+// its controls at every call, so a change made while the walk runs counts
+// from the next folder or file on.
+class FolderWalkHost {
+public:
+    virtual ~FolderWalkHost() = default;
+
+    // The one turn of the event loop per folder, on entering it; false when
+    // the search was stopped during the turn.
+    virtual bool folderTurn() = 0;
+    // Whether the search still goes on: false once it was stopped.
+    virtual bool searchGoesOn() const = 0;
+    // Whether the sub-folders of the folder just entered are searched too.
+    virtual bool subFoldersWanted() = 0;
+    // The folder whose files are about to be tested, as its folder text.
+    virtual void showFolder(const QString &folderText) = 0;
+    // Tests entry `index` of the file list, a file in the folder shown.
+    virtual void fileStep(qsizetype index, const QString &folderText) = 0;
+};
+
+// The walk of a search through a folder tree, with the folder list and the
+// file list following it. It keeps its own stack of folder visits instead
+// of recursing, so a tree of any depth walks in bounded stack space; the
+// order of visits and of the event-loop turns is that of a recursive walk:
+// sub-folders from the last listed to the first, each walked whole, then
+// the folder's own files.
+class FolderWalk {
+public:
+    FolderWalk(DirList &dirList, FileList &filList, FolderWalkHost &host);
+
+    // Walks `folder`, which the folder list shows, and then points the
+    // folder list at `returnFolder` unless it is empty. -1 tells the caller
+    // to abandon its own walk: the search was stopped on entering `folder`.
+    // A folder that vanished or cannot be entered meanwhile is passed over.
+    short run(const QString &folder, const QString &returnFolder);
+
+private:
+    struct Visit {
+        QString folder;
+        QString returnFolder;
+        qsizetype subFoldersLeft = 0;
+    };
+
+    bool enterFolder(const QString &folder, const QString &returnFolder);
+    void finishFolder(const Visit &visit);
+
+    DirList &dirList_;
+    FileList &filList_;
+    FolderWalkHost &host_;
+    std::vector<Visit> visits_;
+};

@@ -1,0 +1,167 @@
+// The folder walk on its own, with a host that records what the walk asks
+// of it instead of a window.
+#include "TestTree.h"
+#include "system/DirList.h"
+#include "system/FileList.h"
+#include "system/FolderWalk.h"
+
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// Follows the walk the way the main window does, and writes down every
+// turn, every folder shown and every file stepped on, relative to `root`.
+class RecordingHost : public FolderWalkHost {
+public:
+    RecordingHost(const QString &root, DirList &dirList, FileList &filList)
+        : root_(root)
+        , dirList_(dirList)
+        , filList_(filList)
+    {
+        QObject::connect(&dirList, &DirList::Change, &dirList, [this] {
+            filList_.setPath(dirList_.Path());
+            filList_.Refresh();
+        });
+    }
+
+    QStringList log;
+    // Answers for the folder being entered (relative name, "." for the root).
+    std::function<bool(const QString &)> stopsIn = [](const QString &) { return false; };
+    std::function<bool(const QString &)> subFoldersOf = [](const QString &) { return true; };
+    std::function<void(const QString &)> onFile = [](const QString &) {};
+
+    bool folderTurn() override
+    {
+        const QString folder = relative(dirList_.Path());
+        log.append(QStringLiteral("turn ") + folder);
+        going_ = !stopsIn(folder);
+        return going_;
+    }
+    bool searchGoesOn() const override { return going_; }
+    bool subFoldersWanted() override { return subFoldersOf(relative(dirList_.Path())); }
+    void showFolder(const QString &folderText) override { log.append(QStringLiteral("show ") + relative(folderText)); }
+    void fileStep(qsizetype index, const QString &) override
+    {
+        const QString name = filList_.List(index);
+        log.append(QStringLiteral("file ") + name);
+        onFile(name);
+    }
+
+private:
+    QString relative(const QString &path) const
+    {
+        const QString rest = path.mid(root_.size());
+        return rest.isEmpty() || rest == u"/" ? QStringLiteral(".") : rest.mid(1);
+    }
+
+    QString root_;
+    DirList &dirList_;
+    FileList &filList_;
+    bool going_ = true;
+};
+
+} // namespace
+
+class TestFolderWalk : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void turnsAndFilesInWalkOrder();
+    void subFoldersAreAskedForAtEveryFolder();
+    void stopOnEnteringTheStartFolder();
+    void stopInASubFolderEndsTheWalk();
+    void vanishedSubFolderIsPassedOver();
+
+private:
+    short walk();
+
+    std::unique_ptr<TestTree> tree_;
+    std::unique_ptr<DirList> dirList_;
+    std::unique_ptr<FileList> filList_;
+    std::unique_ptr<RecordingHost> host_;
+};
+
+void TestFolderWalk::init()
+{
+    tree_ = std::make_unique<TestTree>();
+    tree_->file("a.txt");
+    tree_->file("x/x1.txt");
+    tree_->file("x/deep/d.txt");
+    tree_->file("y/y1.txt");
+    dirList_ = std::make_unique<DirList>();
+    filList_ = std::make_unique<FileList>(dirList_.get());
+    filList_->setPattern(QStringLiteral("*"));
+    host_ = std::make_unique<RecordingHost>(tree_->path(), *dirList_, *filList_);
+    QVERIFY(dirList_->setPath(tree_->path()));
+}
+
+void TestFolderWalk::cleanup()
+{
+    host_.reset();
+    filList_.reset();
+    dirList_.reset();
+    tree_.reset();
+}
+
+short TestFolderWalk::walk()
+{
+    return FolderWalk(*dirList_, *filList_, *host_).run(dirList_->Path(), QString());
+}
+
+// Sub-folders from the last listed to the first, each walked whole, then
+// the folder's own files; one turn per folder, on entering it.
+void TestFolderWalk::turnsAndFilesInWalkOrder()
+{
+    QCOMPARE(walk(), short(0));
+    const QStringList expected{
+        "turn .",      "turn y",       "show y/",     "file y1.txt", "turn x", "turn x/deep",
+        "show x/deep/", "file d.txt", "show x/", "file x1.txt", "show .",  "file a.txt",
+    };
+    QCOMPARE(host_->log, expected);
+    QCOMPARE(dirList_->Path(), tree_->path());
+}
+
+void TestFolderWalk::subFoldersAreAskedForAtEveryFolder()
+{
+    host_->subFoldersOf = [](const QString &folder) { return folder != u"x"; };
+    QCOMPARE(walk(), short(0));
+    QVERIFY(host_->log.contains(u"file x1.txt"_qs));
+    QVERIFY(!host_->log.contains(u"turn x/deep"_qs));
+    QVERIFY(!host_->log.contains(u"file d.txt"_qs));
+}
+
+void TestFolderWalk::stopOnEnteringTheStartFolder()
+{
+    host_->stopsIn = [](const QString &) { return true; };
+    QCOMPARE(walk(), short(-1));
+    QCOMPARE(host_->log, QStringList{u"turn ."_qs});
+}
+
+// A stop handled on entering x ends x and its parent at once, without
+// their files.
+void TestFolderWalk::stopInASubFolderEndsTheWalk()
+{
+    host_->stopsIn = [](const QString &folder) { return folder == u"x"; };
+    QCOMPARE(walk(), short(0));
+    const QStringList expected{"turn .", "turn y", "show y/", "file y1.txt", "turn x"};
+    QCOMPARE(host_->log, expected);
+}
+
+void TestFolderWalk::vanishedSubFolderIsPassedOver()
+{
+    host_->onFile = [this](const QString &name) {
+        if (name == u"y1.txt")
+            QVERIFY(QDir(tree_->path(u"x"_qs)).removeRecursively());
+    };
+    QCOMPARE(walk(), short(0));
+    QVERIFY(!host_->log.contains(u"turn x"_qs));
+    QCOMPARE(host_->log.last(), u"file a.txt"_qs);
+    QCOMPARE(dirList_->Path(), tree_->path());
+}
+
+QTEST_GUILESS_MAIN(TestFolderWalk)
+
+#include "tst_folderwalk.moc"
