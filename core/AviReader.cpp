@@ -7,14 +7,14 @@
 
 namespace {
 
-constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
-constexpr int kMaxStreams = 100; // frame chunk ids carry the stream number in two digits
-constexpr int kDefaultIntervalMs = 100;
-constexpr int kMaxIntervalMs = 60 * 1000;
+constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
+constexpr int maxStreams = 100; // frame chunk ids carry the stream number in two digits
+constexpr int defaultIntervalMs = 100;
+constexpr int maxIntervalMs = 60 * 1000;
 
-constexpr quint32 kBiRgb = 0;
-constexpr quint32 kBiRle8 = 1;
-constexpr qsizetype kBitmapInfoHeaderSize = 40;
+constexpr quint32 biRgb = 0;
+constexpr quint32 biRle8 = 1;
+constexpr qsizetype bitmapInfoHeaderSize = 40;
 
 constexpr quint32 fourCC(const char (&text)[5])
 {
@@ -123,7 +123,7 @@ std::optional<VideoStream> findVideoStream(const QByteArray &bytes, Range header
     ChunkWalker walker(bytes, headerList);
     int number = 0;
     while (const auto chunk = walker.next()) {
-        if (number >= kMaxStreams)
+        if (number >= maxStreams)
             break;
         if (!isList(bytes, *chunk, fourCC("strl")))
             continue;
@@ -142,9 +142,9 @@ std::optional<VideoStream> findVideoStream(const QByteArray &bytes, Range header
 
 bool isSupportedEncoding(quint32 compression, int bitsPerPixel)
 {
-    if (compression == kBiRle8)
+    if (compression == biRle8)
         return bitsPerPixel == 8;
-    return compression == kBiRgb
+    return compression == biRgb
         && (bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32);
 }
 
@@ -176,7 +176,7 @@ QList<QRgb> readPalette(const QByteArray &bytes, const Chunk &format, quint32 he
 std::optional<AviFrameFormat> readFrameFormat(const QByteArray &bytes, const Chunk &format,
                                               QString *problem)
 {
-    if (format.size < kBitmapInfoHeaderSize) {
+    if (format.size < bitmapInfoHeaderSize) {
         *problem = QStringLiteral("The video format is too short.");
         return std::nullopt;
     }
@@ -187,13 +187,13 @@ std::optional<AviFrameFormat> readFrameFormat(const QByteArray &bytes, const Chu
     const quint32 compression = readU32(bytes, format.begin + 16);
     const quint32 coloursUsed = readU32(bytes, format.begin + 32);
 
-    if (headerSize < kBitmapInfoHeaderSize || !isSupportedEncoding(compression, bitsPerPixel)) {
+    if (headerSize < bitmapInfoHeaderSize || !isSupportedEncoding(compression, bitsPerPixel)) {
         *problem = QStringLiteral("The video encoding is not supported.");
         return std::nullopt;
     }
     const qint64 absHeight = height < 0 ? -height : height;
-    if (width < 1 || width > AviClip::kMaxDimension || absHeight < 1
-        || absHeight > AviClip::kMaxDimension) {
+    if (width < 1 || width > AviClip::maxDimension || absHeight < 1
+        || absHeight > AviClip::maxDimension) {
         *problem = QStringLiteral("The frame size %1 x %2 is out of range.").arg(width).arg(height);
         return std::nullopt;
     }
@@ -202,7 +202,7 @@ std::optional<AviFrameFormat> readFrameFormat(const QByteArray &bytes, const Chu
     result.size = QSize(int(width), int(absHeight));
     result.bottomUp = height > 0;
     result.bitsPerPixel = bitsPerPixel;
-    result.rle8 = compression == kBiRle8;
+    result.rle8 = compression == biRle8;
     result.palette = bitsPerPixel == 8 ? readPalette(bytes, format, headerSize, coloursUsed)
                                        : blackPalette();
     return result;
@@ -223,8 +223,8 @@ int intervalFromHeaders(const QByteArray &bytes, const std::optional<Chunk> &mai
             microseconds = scale * 1000000 / rate;
     }
     if (microseconds == 0)
-        return kDefaultIntervalMs;
-    return int(std::clamp<quint64>((microseconds + 500) / 1000, 1, kMaxIntervalMs));
+        return defaultIntervalMs;
+    return int(std::clamp<quint64>((microseconds + 500) / 1000, 1, maxIntervalMs));
 }
 
 struct FrameChunkIds {
@@ -246,7 +246,7 @@ void appendFrames(const QByteArray &bytes, Range range, FrameChunkIds ids, bool 
                   QList<QByteArray> &frames)
 {
     ChunkWalker walker(bytes, range);
-    while (frames.size() < AviClip::kMaxFrames) {
+    while (frames.size() < AviClip::maxFrames) {
         const auto chunk = walker.next();
         if (!chunk)
             return;
@@ -434,8 +434,8 @@ std::optional<AviClip> AviClip::loadFile(const QString &path, QString *error)
             *error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes) {
+    const QByteArray bytes = file.read(maxFileBytes + 1);
+    if (bytes.size() > maxFileBytes) {
         if (error)
             *error = QStringLiteral("%1 is too large for an animation.").arg(path);
         return std::nullopt;

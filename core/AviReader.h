@@ -27,8 +27,8 @@ struct AviFrameFormat {
 // the pixels it does not reach as the previous frame had them.
 class AviClip {
 public:
-    static constexpr int kMaxDimension = 4096;
-    static constexpr int kMaxFrames = 10000; // frames past this are dropped
+    static constexpr int maxDimension = 4096;
+    static constexpr int maxFrames = 10000; // frames past this are dropped
 
     static std::optional<AviClip> load(const QByteArray &bytes, QString *error = nullptr);
     static std::optional<AviClip> loadFile(const QString &path, QString *error = nullptr);

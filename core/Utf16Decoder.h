@@ -5,7 +5,7 @@
 
 // Decodes UTF-16 chunk by chunk (see TextDecoder.h for the sink it feeds).
 // A lone surrogate unit is one character, and an odd byte at the end is
-// one character, OddByteCharacter.
+// one character, oddByteCharacter.
 class Utf16Decoder {
 public:
     explicit Utf16Decoder(bool bigEndian);
@@ -25,7 +25,7 @@ private:
     char16_t highSurrogate_ = 0; // waiting for its low half; 0 when none
 };
 
-constexpr char32_t OddByteCharacter = 0xFFFD;
+constexpr char32_t oddByteCharacter = 0xFFFD;
 
 inline Utf16Decoder::Utf16Decoder(bool bigEndian)
     : bigEndian_(bigEndian)
@@ -53,7 +53,7 @@ void Utf16Decoder::finish(Sink &sink)
     if (highSurrogate_ != 0)
         sink.character(highSurrogate_);
     if (haveByte_)
-        sink.character(OddByteCharacter);
+        sink.character(oddByteCharacter);
     highSurrogate_ = 0;
     haveByte_ = false;
 }

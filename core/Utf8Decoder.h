@@ -10,11 +10,11 @@
 // The first byte in [begin, end) that is not ASCII, or end.
 inline const char *skipAscii(const char *begin, const char *end)
 {
-    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     while (end - begin >= 8) {
         std::uint64_t word;
         std::memcpy(&word, begin, sizeof word);
-        if (word & HighBits)
+        if (word & highBits)
             break;
         begin += 8;
     }

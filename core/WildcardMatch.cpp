@@ -128,11 +128,11 @@ WildcardPattern::WildcardPattern(QStringView pattern)
 // on earlier stars never helps.
 bool WildcardPattern::matches(QStringView text) const
 {
-    constexpr std::size_t NoStar = std::size_t(-1);
+    constexpr std::size_t noStar = std::size_t(-1);
     const std::size_t count = tokens_.size();
     std::size_t token = 0;
     qsizetype index = 0;
-    std::size_t lastStar = NoStar;
+    std::size_t lastStar = noStar;
     qsizetype starEnd = 0; // where the text after the last star's run starts
 
     while (index < text.size()) {
@@ -147,7 +147,7 @@ bool WildcardPattern::matches(QStringView text) const
             index += c.units;
             continue;
         }
-        if (lastStar == NoStar)
+        if (lastStar == noStar)
             return false;
         starEnd += codePointAt(text, starEnd).units;
         index = starEnd;
@@ -160,7 +160,7 @@ bool WildcardPattern::matches(QStringView text) const
 
 WildcardStreamMatcher::WildcardStreamMatcher(WildcardPattern pattern)
     : pattern_(std::move(pattern))
-    , words_((pattern_.tokens().size() + 1 + WordBits - 1) / WordBits)
+    , words_((pattern_.tokens().size() + 1 + wordBits - 1) / wordBits)
     , stars_(words_)
     , ascii_(128 * words_)
     , other_(words_)
@@ -212,8 +212,8 @@ void WildcardStreamMatcher::step(const Word *accepting)
         Word next = (moving << 1) | movedCarry | (active_[w] & stars_[w]);
         const Word atStar = next & stars_[w];
         next |= (atStar << 1) | skippedCarry;
-        movedCarry = moving >> (WordBits - 1);
-        skippedCarry = atStar >> (WordBits - 1);
+        movedCarry = moving >> (wordBits - 1);
+        skippedCarry = atStar >> (wordBits - 1);
         active_[w] = next;
         any |= next;
     }

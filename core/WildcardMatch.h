@@ -85,11 +85,11 @@ public:
 
 private:
     using Word = std::uint64_t;
-    static constexpr std::size_t WordBits = 64;
+    static constexpr std::size_t wordBits = 64;
 
     bool isActive(std::size_t position) const
     {
-        return (active_[position / WordBits] >> (position % WordBits)) & 1;
+        return (active_[position / wordBits] >> (position % wordBits)) & 1;
     }
     void step(const Word *accepting);
     const Word *positionsAccepting(char32_t c);

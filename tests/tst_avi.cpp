@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr quint32 kBiRgb = 0;
-constexpr quint32 kBiRle8 = 1;
-constexpr quint32 kBiBitfields = 3;
+constexpr quint32 biRgb = 0;
+constexpr quint32 biRle8 = 1;
+constexpr quint32 biBitfields = 3;
 
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kGreen = qRgb(0, 255, 0);
@@ -96,7 +96,7 @@ struct ClipPlan {
     qint32 width = 2;
     qint32 height = 2; // negative: top-down
     quint16 bitsPerPixel = 8;
-    quint32 compression = kBiRgb;
+    quint32 compression = biRgb;
     QList<QRgb> palette = {};
     QList<QByteArray> frames = {};
     quint32 microsecondsPerFrame = 100000;
@@ -112,7 +112,7 @@ QByteArray videoFormat(const ClipPlan &plan)
 // A file with the one video stream of `plan`.
 QByteArray aviFile(const ClipPlan &plan)
 {
-    const QByteArray frameId = plan.compression == kBiRle8 ? "00dc" : "00db";
+    const QByteArray frameId = plan.compression == biRle8 ? "00dc" : "00db";
     QByteArray movi;
     for (const QByteArray &frame : plan.frames)
         movi += chunk(frameId, frame);
@@ -155,7 +155,7 @@ QList<QRgb> pixels(const QImage &image)
 // A 4 x 3 RLE8 clip (bottom-up) with the index palette.
 ClipPlan rlePlan(const QList<QByteArray> &frames)
 {
-    return {.width = 4, .height = 3, .bitsPerPixel = 8, .compression = kBiRle8,
+    return {.width = 4, .height = 3, .bitsPerPixel = 8, .compression = biRle8,
             .palette = indexPalette(), .frames = frames};
 }
 
@@ -305,7 +305,7 @@ void AviTest::decodesUncompressed()
 void AviTest::missingPaletteEntriesAreBlack()
 {
     // The header says 256 colours, the chunk holds two.
-    const QByteArray format = bitmapHeader(3, 1, 8, kBiRgb, 256) + paletteBytes({kRed, kGreen});
+    const QByteArray format = bitmapHeader(3, 1, 8, biRgb, 256) + paletteBytes({kRed, kGreen});
     const QByteArray file = aviFile(mainHeader(100000) + streamList("vids", format),
                                     chunk("00db", bytes({1, 0, 2, 0})));
     const auto clip = AviClip::load(file);
@@ -386,7 +386,7 @@ void AviTest::findsFramesOfTheVideoStream_data()
     QTest::addColumn<QByteArray>("file");
 
     const QByteArray header = mainHeader(100000);
-    const QByteArray video = streamList("vids", bitmapHeader(1, 1, 24, kBiRgb, 0));
+    const QByteArray video = streamList("vids", bitmapHeader(1, 1, 24, biRgb, 0));
     const QByteArray sound = streamList("auds", QByteArray(18, '\0'));
     const QByteArray red = bytes({0, 0, 255, 0});
     const QByteArray blue = bytes({255, 0, 0, 0});
@@ -441,7 +441,7 @@ void AviTest::frameInterval()
     QFETCH(quint32, rate);
     QFETCH(int, expectedMs);
 
-    const QByteArray video = streamList("vids", bitmapHeader(1, 1, 24, kBiRgb, 0), scale, rate);
+    const QByteArray video = streamList("vids", bitmapHeader(1, 1, 24, biRgb, 0), scale, rate);
     const auto clip = AviClip::load(
         aviFile(mainHeader(microsecondsPerFrame) + video, chunk("00db", QByteArray(4, '\0'))));
     QVERIFY(clip);
@@ -458,7 +458,7 @@ void AviTest::refusesMalformedInput_data()
                                 .compression = compression, .frames = {frame}});
     };
     const QByteArray header = mainHeader(100000);
-    const QByteArray video = streamList("vids", bitmapHeader(2, 2, 24, kBiRgb, 0));
+    const QByteArray video = streamList("vids", bitmapHeader(2, 2, 24, biRgb, 0));
 
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("RIFF header only") << QByteArray("RIFF\x04\0\0\0AVI ", 12);
@@ -476,17 +476,17 @@ void AviTest::refusesMalformedInput_data()
         << aviFile(header + streamList("vids", QByteArray(20, '\1')), chunk("00db", frame));
     QTest::newRow("no frames") << aviFile(header + video, QByteArray());
     QTest::newRow("frames of another stream") << aviFile(header + video, chunk("01db", frame));
-    QTest::newRow("zero width") << withFormat(0, 2, 24, kBiRgb);
-    QTest::newRow("negative width") << withFormat(-2, 2, 24, kBiRgb);
-    QTest::newRow("zero height") << withFormat(2, 0, 24, kBiRgb);
-    QTest::newRow("too wide") << withFormat(AviClip::kMaxDimension + 1, 2, 24, kBiRgb);
+    QTest::newRow("zero width") << withFormat(0, 2, 24, biRgb);
+    QTest::newRow("negative width") << withFormat(-2, 2, 24, biRgb);
+    QTest::newRow("zero height") << withFormat(2, 0, 24, biRgb);
+    QTest::newRow("too wide") << withFormat(AviClip::maxDimension + 1, 2, 24, biRgb);
     QTest::newRow("too tall, top-down")
-        << withFormat(2, -(AviClip::kMaxDimension + 1), 24, kBiRgb);
+        << withFormat(2, -(AviClip::maxDimension + 1), 24, biRgb);
     QTest::newRow("smallest height") << withFormat(2, std::numeric_limits<qint32>::min(), 24,
-                                                   kBiRgb);
-    QTest::newRow("4 bits") << withFormat(2, 2, 4, kBiRgb);
-    QTest::newRow("RLE8 with 24 bits") << withFormat(2, 2, 24, kBiRle8);
-    QTest::newRow("bit fields") << withFormat(2, 2, 16, kBiBitfields);
+                                                   biRgb);
+    QTest::newRow("4 bits") << withFormat(2, 2, 4, biRgb);
+    QTest::newRow("RLE8 with 24 bits") << withFormat(2, 2, 24, biRle8);
+    QTest::newRow("bit fields") << withFormat(2, 2, 16, biBitfields);
 }
 
 void AviTest::refusesMalformedInput()
@@ -567,11 +567,11 @@ void AviTest::capsFrameCount()
 {
     const QByteArray emptyFrame = chunk("00db", QByteArray());
     const QByteArray file = aviFile(
-        mainHeader(100000) + streamList("vids", bitmapHeader(1, 1, 24, kBiRgb, 0)),
-        emptyFrame.repeated(AviClip::kMaxFrames + 5));
+        mainHeader(100000) + streamList("vids", bitmapHeader(1, 1, 24, biRgb, 0)),
+        emptyFrame.repeated(AviClip::maxFrames + 5));
     const auto clip = AviClip::load(file);
     QVERIFY(clip);
-    QCOMPARE(clip->frameCount(), AviClip::kMaxFrames);
+    QCOMPARE(clip->frameCount(), AviClip::maxFrames);
 }
 
 void AviTest::reportsMissingFile()

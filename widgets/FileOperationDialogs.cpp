@@ -1,5 +1,7 @@
 #include "widgets/FileOperationDialogs.h"
 
+#include "widgets/FileOperationProgressDialog.h"
+
 #include "core/PathText.h"
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,19 +40,6 @@ QString shownFolder(const QByteArray &path)
 QString quoted(const QString &text)
 {
     return QStringLiteral("\u201c%1\u201d").arg(text);
-}
-
-QString progressTitle(Operation operation)
-{
-    switch (operation) {
-    case Operation::Move:
-        return QStringLiteral("Moving files");
-    case Operation::Copy:
-        return QStringLiteral("Copying files");
-    case Operation::Delete:
-        return QStringLiteral("Deleting files");
-    }
-    return {};
 }
 
 QString failedVerb(Operation operation)
@@ -92,45 +80,6 @@ std::unique_ptr<QMessageBox> messageBox(QMessageBox::Icon icon, const QString &t
 }
 
 } // namespace
-
-FileOperationProgressDialog::FileOperationProgressDialog(Operation operation, QWidget *parent)
-    : QDialog(parent)
-    , itemLabel_(new QLabel(this))
-    , amountLabel_(new QLabel(this))
-    , bar_(new QProgressBar(this))
-{
-    setObjectName(Names::progress);
-    setWindowTitle(progressTitle(operation));
-    setModal(true);
-    itemLabel_->setTextFormat(Qt::PlainText);
-    itemLabel_->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
-    bar_->setRange(0, 1000);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    cancel->setObjectName(Names::cancelButton);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(itemLabel_);
-    layout->addWidget(bar_);
-    layout->addWidget(amountLabel_);
-    layout->addWidget(buttons);
-}
-
-void FileOperationProgressDialog::showProgress(const FileOperationProgress &progress)
-{
-    const QLocale locale;
-    const bool countsBytes = progress.totalBytes > 0;
-    const double done = countsBytes ? double(progress.doneBytes) : double(progress.doneItems);
-    const double total = countsBytes ? double(progress.totalBytes) : double(progress.totalItems);
-    bar_->setValue(total > 0 ? int(1000 * done / total) : 0);
-    const QString itemText = progress.currentPath.isEmpty() ? QString() : shown(progress.currentPath);
-    itemLabel_->setText(fontMetrics().elidedText(itemText, Qt::ElideMiddle, itemLabel_->width()));
-    QString amount = QStringLiteral("%1 of %2 items").arg(progress.doneItems).arg(progress.totalItems);
-    if (countsBytes)
-        amount += QStringLiteral(", %1 of %2")
-                      .arg(locale.formattedDataSize(progress.doneBytes), locale.formattedDataSize(progress.totalBytes));
-    amountLabel_->setText(amount);
-}
 
 FileOperationDialogs::FileOperationDialogs(QWidget *parent)
     : parent_(parent)

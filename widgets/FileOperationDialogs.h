@@ -1,48 +1,12 @@
 #pragma once
 
 #include "system/fileops/FileOperationUi.h"
+#include "widgets/FileOperationDialogNames.h"
 
-#include <QDialog>
-#include <QLatin1StringView>
 #include <QPointer>
 
-class QLabel;
-class QProgressBar;
-
-// Object names of the file-operation dialogs and of their buttons, by which
-// tests and assistive technology find them.
-namespace FileOperationDialogNames {
-inline constexpr QLatin1StringView confirm{"fileOpConfirm"};
-inline constexpr QLatin1StringView conflict{"fileOpConflict"};
-inline constexpr QLatin1StringView error{"fileOpError"};
-inline constexpr QLatin1StringView permanentDelete{"fileOpPermanentDelete"};
-inline constexpr QLatin1StringView progress{"fileOpProgress"};
-
-inline constexpr QLatin1StringView yesButton{"yesButton"};
-inline constexpr QLatin1StringView yesToAllButton{"yesToAllButton"};
-inline constexpr QLatin1StringView noButton{"noButton"};
-inline constexpr QLatin1StringView replaceButton{"replaceButton"};
-inline constexpr QLatin1StringView skipButton{"skipButton"};
-inline constexpr QLatin1StringView skipAllButton{"skipAllButton"};
-inline constexpr QLatin1StringView keepBothButton{"keepBothButton"};
-inline constexpr QLatin1StringView cancelButton{"cancelButton"};
-inline constexpr QLatin1StringView applyToAllCheck{"applyToAllCheck"};
-} // namespace FileOperationDialogNames
-
-// The progress window: how much is done of the total, the file at hand, and
-// Cancel. Closing it counts as Cancel (the rejected() signal).
-class FileOperationProgressDialog : public QDialog {
-    Q_OBJECT
-public:
-    FileOperationProgressDialog(FileOperationRequest::Operation operation, QWidget *parent = nullptr);
-
-    void showProgress(const FileOperationProgress &progress);
-
-private:
-    QLabel *itemLabel_;
-    QLabel *amountLabel_;
-    QProgressBar *bar_;
-};
+class FileOperationProgressDialog;
+class QWidget;
 
 // Asks the file-operation questions in modal dialogs.
 class FileOperationDialogs : public FileOperationUi {

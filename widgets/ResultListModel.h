@@ -14,9 +14,11 @@
 class ResultListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // The exact text of a column, which reaches the file even where the
-    // name is not valid UTF-8 (the display text shows such bytes as U+FFFD).
-    static constexpr int ExactTextRole = Qt::UserRole + 1;
+    enum Role {
+        // The exact text of a column, which reaches the file even where the
+        // name is not valid UTF-8 (the display text shows such bytes as U+FFFD).
+        ExactTextRole = Qt::UserRole + 1,
+    };
     static constexpr int mergeIntervalMs = 150;
 
     explicit ResultListModel(QObject *parent = nullptr);
