@@ -39,8 +39,9 @@ public:
 
 int usage()
 {
-    std::fprintf(stderr, "usage: fileops_bench copy|move DESTINATION SOURCE...\n"
-                         "       fileops_bench trash SOURCE...\n");
+    std::fprintf(stderr,
+                 "usage: fileops_bench copy|move DESTINATION SOURCE...\n"
+                 "       fileops_bench trash SOURCE...\n");
     return 2;
 }
 

@@ -52,7 +52,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Folder to search."), QStringLiteral("dir"));
+    const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Folder to search."),
+                                    QStringLiteral("dir"));
     const QCommandLineOption named(QStringLiteral("named"), QStringLiteral("Name pattern."), QStringLiteral("pattern"),
                                    QStringLiteral("*.*"));
     const QCommandLineOption text(QStringLiteral("string"), QStringLiteral("Search string."), QStringLiteral("text"));

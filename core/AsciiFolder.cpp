@@ -19,8 +19,8 @@ bool holdsFolded(Block bytes, const char *in)
 {
     const Block next = loadBlock(in + 1);
     const Block afterNext = loadBlock(in + 2);
-    const auto kelvinSigns = (bytes == byteOf(kelvinSign, 0)) & (next == byteOf(kelvinSign, 1))
-                             & (afterNext == byteOf(kelvinSign, 2));
+    const auto kelvinSigns =
+        (bytes == byteOf(kelvinSign, 0)) & (next == byteOf(kelvinSign, 1)) & (afterNext == byteOf(kelvinSign, 2));
     const auto capitalIs = (bytes == byteOf(capitalIWithDot, 0)) & (next == byteOf(capitalIWithDot, 1));
     return anySet(kelvinSigns | capitalIs);
 }

@@ -18,8 +18,8 @@ constexpr qsizetype bitmapInfoHeaderSize = 40;
 
 constexpr quint32 fourCC(const char (&text)[5])
 {
-    return quint32(uchar(text[0])) | quint32(uchar(text[1])) << 8
-        | quint32(uchar(text[2])) << 16 | quint32(uchar(text[3])) << 24;
+    return quint32(uchar(text[0])) | quint32(uchar(text[1])) << 8 | quint32(uchar(text[2])) << 16
+        | quint32(uchar(text[3])) << 24;
 }
 
 // Callers check that the bytes read lie inside `bytes`.
@@ -55,7 +55,9 @@ struct Chunk {
 class ChunkWalker {
 public:
     ChunkWalker(const QByteArray &bytes, Range range)
-        : bytes_(bytes), pos_(range.begin), end_(range.end)
+        : bytes_(bytes)
+        , pos_(range.begin)
+        , end_(range.end)
     {
     }
 
@@ -81,8 +83,7 @@ private:
 
 bool isList(const QByteArray &bytes, const Chunk &chunk, quint32 listType)
 {
-    return chunk.id == fourCC("LIST") && chunk.size >= 4
-        && readU32(bytes, chunk.begin) == listType;
+    return chunk.id == fourCC("LIST") && chunk.size >= 4 && readU32(bytes, chunk.begin) == listType;
 }
 
 Range listBody(const Chunk &list)
@@ -155,8 +156,7 @@ QList<QRgb> blackPalette()
 
 // Colours listed after the header, as many as it says it uses (all 256 when
 // it says 0) and as the chunk holds.
-QList<QRgb> readPalette(const QByteArray &bytes, const Chunk &format, quint32 headerSize,
-                        quint32 coloursUsed)
+QList<QRgb> readPalette(const QByteArray &bytes, const Chunk &format, quint32 headerSize, quint32 coloursUsed)
 {
     QList<QRgb> palette = blackPalette();
     if (headerSize > quint32(format.size))
@@ -173,8 +173,7 @@ QList<QRgb> readPalette(const QByteArray &bytes, const Chunk &format, quint32 he
 }
 
 // Reads the BITMAPINFOHEADER (and palette) of the video stream.
-std::optional<AviFrameFormat> readFrameFormat(const QByteArray &bytes, const Chunk &format,
-                                              QString *problem)
+std::optional<AviFrameFormat> readFrameFormat(const QByteArray &bytes, const Chunk &format, QString *problem)
 {
     if (format.size < bitmapInfoHeaderSize) {
         *problem = QStringLiteral("The video format is too short.");
@@ -192,8 +191,7 @@ std::optional<AviFrameFormat> readFrameFormat(const QByteArray &bytes, const Chu
         return std::nullopt;
     }
     const qint64 absHeight = height < 0 ? -height : height;
-    if (width < 1 || width > AviClip::maxDimension || absHeight < 1
-        || absHeight > AviClip::maxDimension) {
+    if (width < 1 || width > AviClip::maxDimension || absHeight < 1 || absHeight > AviClip::maxDimension) {
         *problem = QStringLiteral("The frame size %1 x %2 is out of range.").arg(width).arg(height);
         return std::nullopt;
     }
@@ -203,15 +201,13 @@ std::optional<AviFrameFormat> readFrameFormat(const QByteArray &bytes, const Chu
     result.bottomUp = height > 0;
     result.bitsPerPixel = bitsPerPixel;
     result.rle8 = compression == biRle8;
-    result.palette = bitsPerPixel == 8 ? readPalette(bytes, format, headerSize, coloursUsed)
-                                       : blackPalette();
+    result.palette = bitsPerPixel == 8 ? readPalette(bytes, format, headerSize, coloursUsed) : blackPalette();
     return result;
 }
 
 // From the main header's microseconds per frame; failing that, from the
 // stream's rate; failing both, a tenth of a second.
-int intervalFromHeaders(const QByteArray &bytes, const std::optional<Chunk> &mainHeader,
-                        const Chunk &streamHeader)
+int intervalFromHeaders(const QByteArray &bytes, const std::optional<Chunk> &mainHeader, const Chunk &streamHeader)
 {
     quint64 microseconds = 0;
     if (mainHeader && mainHeader->size >= 4)
@@ -242,8 +238,7 @@ FrameChunkIds frameChunkIds(int streamNumber)
 
 // Appends the data of the stream's frame chunks in `range`, up to the
 // frame limit. Frames may also sit one level down, in 'rec ' lists.
-void appendFrames(const QByteArray &bytes, Range range, FrameChunkIds ids, bool enterRecords,
-                  QList<QByteArray> &frames)
+void appendFrames(const QByteArray &bytes, Range range, FrameChunkIds ids, bool enterRecords, QList<QByteArray> &frames)
 {
     ChunkWalker walker(bytes, range);
     while (frames.size() < AviClip::maxFrames) {
@@ -283,8 +278,8 @@ void convertRow(const uchar *source, QRgb *target, const AviFrameFormat &format)
     case 16:
         for (int x = 0; x < width; ++x) {
             const int pixel = qFromLittleEndian<quint16>(source + 2 * x);
-            target[x] = qRgb(expandFiveBits(pixel >> 10 & 31), expandFiveBits(pixel >> 5 & 31),
-                             expandFiveBits(pixel & 31));
+            target[x] =
+                qRgb(expandFiveBits(pixel >> 10 & 31), expandFiveBits(pixel >> 5 & 31), expandFiveBits(pixel & 31));
         }
         break;
     default: { // 24 or 32 bits: blue, green, red (, unused)
@@ -298,8 +293,7 @@ void convertRow(const uchar *source, QRgb *target, const AviFrameFormat &format)
 }
 
 // Rows are padded to four bytes. Only the complete rows in the data are drawn.
-void decodeUncompressed(const uchar *data, qsizetype size, const AviFrameFormat &format,
-                        QImage &canvas)
+void decodeUncompressed(const uchar *data, qsizetype size, const AviFrameFormat &format, QImage &canvas)
 {
     const qsizetype stride = (qsizetype(format.size.width()) * format.bitsPerPixel + 31) / 32 * 4;
     const int rows = int(std::min<qsizetype>(size / stride, format.size.height()));
@@ -316,7 +310,10 @@ void decodeUncompressed(const uchar *data, qsizetype size, const AviFrameFormat 
 class Rle8Decoder {
 public:
     Rle8Decoder(const uchar *data, qsizetype size, const AviFrameFormat &format, QImage &canvas)
-        : data_(data), size_(size), format_(format), canvas_(canvas)
+        : data_(data)
+        , size_(size)
+        , format_(format)
+        , canvas_(canvas)
     {
     }
 
@@ -397,8 +394,7 @@ std::optional<AviClip> AviClip::load(const QByteArray &bytes, QString *error)
             *error = message;
         return std::nullopt;
     };
-    if (bytes.size() < 12 || readU32(bytes, 0) != fourCC("RIFF")
-        || readU32(bytes, 8) != fourCC("AVI "))
+    if (bytes.size() < 12 || readU32(bytes, 0) != fourCC("RIFF") || readU32(bytes, 8) != fourCC("AVI "))
         return fail(QStringLiteral("This is not an AVI file."));
     const Range riff{12, qsizetype(std::min<qint64>(8 + qint64(readU32(bytes, 4)), bytes.size()))};
 
@@ -421,8 +417,7 @@ std::optional<AviClip> AviClip::load(const QByteArray &bytes, QString *error)
     if (clip.frames_.isEmpty())
         return fail(QStringLiteral("The AVI file has no video frames."));
     clip.format_ = *format;
-    clip.intervalMs_ = intervalFromHeaders(bytes, findChunk(bytes, *headerList, fourCC("avih")),
-                                           video->header);
+    clip.intervalMs_ = intervalFromHeaders(bytes, findChunk(bytes, *headerList, fourCC("avih")), video->header);
     return clip;
 }
 

@@ -13,10 +13,10 @@
 // How the frames of a clip's video stream are stored.
 struct AviFrameFormat {
     QSize size;
-    bool bottomUp = true;     // the first row in the data is the bottom one
-    int bitsPerPixel = 0;     // 8, 16 (5-5-5), 24 or 32 when uncompressed; 8 for RLE8
+    bool bottomUp = true; // the first row in the data is the bottom one
+    int bitsPerPixel = 0; // 8, 16 (5-5-5), 24 or 32 when uncompressed; 8 for RLE8
     bool rle8 = false;
-    QList<QRgb> palette;      // 256 entries; those the file lacks are black
+    QList<QRgb> palette; // 256 entries; those the file lacks are black
 };
 
 // An animation clip read from a RIFF AVI file: the first video stream, with

@@ -4,7 +4,7 @@
 
 // What a file's content must hold.
 struct ContentQuery {
-    QString text;          // as typed; already lower-cased with simpleLower when ignoreCase
+    QString text; // as typed; already lower-cased with simpleLower when ignoreCase
     bool ignoreCase = false;
     bool criteria = false; // false: find the text; true: the whole content must match `text` as a wildcard pattern
 };

@@ -86,8 +86,7 @@ bool SearchStream::endsWith(QByteArrayView piece)
     if (piece.isEmpty())
         return true;
     // Read to the end, keeping what could be the piece.
-    while (refill(std::max(cursor_, endOffset() - piece.size()))) {
-    }
+    while (refill(std::max(cursor_, endOffset() - piece.size()))) {}
     const qint64 tailStart = endOffset() - piece.size();
     return tailStart >= cursor_ && std::memcmp(at(tailStart), piece.data(), piece.size()) == 0;
 }

@@ -52,9 +52,9 @@ private:
     template <class Sink>
     void escapeUnfinished(Sink &sink);
 
-    int missing_ = 0;          // continuation bytes the current sequence still needs
-    char32_t code_ = 0;        // bits of the current sequence so far
-    unsigned char low_ = 0;    // range allowed for the next continuation byte
+    int missing_ = 0;       // continuation bytes the current sequence still needs
+    char32_t code_ = 0;     // bits of the current sequence so far
+    unsigned char low_ = 0; // range allowed for the next continuation byte
     unsigned char high_ = 0;
     unsigned char taken_[3] = {}; // bytes of the current sequence so far
     int takenCount_ = 0;

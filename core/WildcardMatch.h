@@ -87,21 +87,18 @@ private:
     using Word = std::uint64_t;
     static constexpr std::size_t wordBits = 64;
 
-    bool isActive(std::size_t position) const
-    {
-        return (active_[position / wordBits] >> (position % wordBits)) & 1;
-    }
+    bool isActive(std::size_t position) const { return (active_[position / wordBits] >> (position % wordBits)) & 1; }
     void step(const Word *accepting);
     const Word *positionsAccepting(char32_t c);
 
     WildcardPattern pattern_;
     bool endsWithStar_ = false;
-    std::size_t words_ = 0;      // words per set of positions (tokens + 1 bits)
-    std::vector<Word> stars_;    // positions whose token is a star
-    std::vector<Word> ascii_;    // per ASCII character, the positions whose token accepts it
-    std::vector<Word> other_;    // the same for otherCharacter_, the last other character looked up
+    std::size_t words_ = 0;   // words per set of positions (tokens + 1 bits)
+    std::vector<Word> stars_; // positions whose token is a star
+    std::vector<Word> ascii_; // per ASCII character, the positions whose token accepts it
+    std::vector<Word> other_; // the same for otherCharacter_, the last other character looked up
     char32_t otherCharacter_ = 0;
-    std::vector<Word> active_;   // positions the text so far can have reached
+    std::vector<Word> active_; // positions the text so far can have reached
     bool noneActive_ = false;
 };
 

@@ -2,11 +2,11 @@
 // switching, the Named box, the folder browser and the size arrows.
 #include "mainwindow/Form1.h"
 
+#include "core/NumberText.h"
+#include "system/FileList.h"
 #include "widgets/Controls.h"
 #include "widgets/Twips.h"
-#include "system/FileList.h"
 #include "widgets/UpDown.h"
-#include "core/NumberText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

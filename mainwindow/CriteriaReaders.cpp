@@ -1,11 +1,11 @@
 // The main window's readers of the text and size criteria.
 #include "mainwindow/Form1.h"
 
-#include "system/FileList.h"
 #include "core/CriteriaText.h"
 #include "core/NumberText.h"
-#include "core/SizeRule.h"
 #include "core/SimpleLower.h"
+#include "core/SizeRule.h"
+#include "system/FileList.h"
 
 #include <QComboBox>
 #include <QLineEdit>

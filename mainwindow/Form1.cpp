@@ -1,15 +1,15 @@
 #include "mainwindow/Form1.h"
 
-#include "widgets/Controls.h"
-#include "widgets/Twips.h"
-#include "widgets/AnimationControl.h"
-#include "widgets/FileOperationDialogs.h"
 #include "system/DirList.h"
 #include "system/FileList.h"
-#include "system/fileops/GioFileOperationService.h"
-#include "widgets/ListView.h"
 #include "system/SettingsStore.h"
+#include "system/fileops/GioFileOperationService.h"
+#include "widgets/AnimationControl.h"
+#include "widgets/Controls.h"
+#include "widgets/FileOperationDialogs.h"
+#include "widgets/ListView.h"
 #include "widgets/StatusPanel.h"
+#include "widgets/Twips.h"
 #include "widgets/UpDown.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The search buttons of the main window: Search, Stop and Clear.
 #include "mainwindow/Form1.h"
 
-#include "widgets/AnimationControl.h"
 #include "system/DirList.h"
 #include "system/FileList.h"
+#include "widgets/AnimationControl.h"
 #include "widgets/ListView.h"
 
 #include <QComboBox>

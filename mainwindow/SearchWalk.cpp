@@ -2,13 +2,13 @@
 // the event-loop turn at every folder and the test of each file listed.
 #include "mainwindow/Form1.h"
 
+#include "core/ResultRow.h"
+#include "core/SimpleLower.h"
+#include "core/WildcardMatch.h"
 #include "system/DirList.h"
 #include "system/FileList.h"
 #include "system/FolderWalk.h"
 #include "widgets/ListView.h"
-#include "core/ResultRow.h"
-#include "core/SimpleLower.h"
-#include "core/WildcardMatch.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

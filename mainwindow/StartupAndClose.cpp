@@ -3,9 +3,9 @@
 #include "mainwindow/Form1.h"
 
 #include "mainwindow/Search1.h"
-#include "widgets/Twips.h"
-#include "widgets/ListView.h"
 #include "system/SettingsStore.h"
+#include "widgets/ListView.h"
+#include "widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -68,7 +68,8 @@ void Form1::Form_Load()
     menuHeight = Twips::fromPixelsY(this, menuBar()->sizeHint().height());
     applyStoredPlacement();
     txtDrive->setCurrentText(store->value(miscSection, QStringLiteral("lookin"), QDir::currentPath()));
-    chkSubDir->setCheckState(storedCheckState(store->value(miscSection, QStringLiteral("subdir"), QStringLiteral("1"))));
+    chkSubDir->setCheckState(
+        storedCheckState(store->value(miscSection, QStringLiteral("subdir"), QStringLiteral("1"))));
 }
 
 // Applies the stored top, left, height and width, one after the other; a
@@ -96,8 +97,7 @@ void Form1::Form_QueryUnload()
     const QRect outer = frameGeometry();
     store->setValue(windowSection, QStringLiteral("top"), QString::number(Twips::fromPixelsY(this, outer.y())));
     store->setValue(windowSection, QStringLiteral("left"), QString::number(Twips::fromPixelsX(this, outer.x())));
-    store->setValue(windowSection, QStringLiteral("height"),
-                    QString::number(Twips::fromPixelsY(this, outer.height())));
+    store->setValue(windowSection, QStringLiteral("height"), QString::number(Twips::fromPixelsY(this, outer.height())));
     store->setValue(windowSection, QStringLiteral("width"), QString::number(Twips::fromPixelsX(this, outer.width())));
     store->setValue(miscSection, QStringLiteral("lookin"), txtDrive->currentText());
     store->setValue(miscSection, QStringLiteral("subdir"), QString::number(checkValue(chkSubDir->checkState())));

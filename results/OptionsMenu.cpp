@@ -2,9 +2,9 @@
 // every result action runs.
 #include "mainwindow/Form1.h"
 
+#include "results/ShellRequests.h"
 #include "widgets/Controls.h"
 #include "widgets/ListView.h"
-#include "results/ShellRequests.h"
 
 #include <QFileDialog>
 #include <QMenu>
@@ -15,16 +15,16 @@ using Controls::named;
 void Form1::createOptionsMenu()
 {
     mnuLVPopup = named(menuBar()->addMenu(QStringLiteral("&Options")), QStringLiteral("mnuLVPopup"));
-    mnuLVPopupProperties = named(mnuLVPopup->addAction(QStringLiteral("&Properties")),
-                                 QStringLiteral("mnuLVPopupProperties"));
+    mnuLVPopupProperties =
+        named(mnuLVPopup->addAction(QStringLiteral("&Properties")), QStringLiteral("mnuLVPopupProperties"));
     connect(mnuLVPopupProperties, &QAction::triggered, this, &Form1::mnuLVPopupProperties_Click);
 
     mnuLVPopupView = named(mnuLVPopup->addMenu(QStringLiteral("&View/Run")), QStringLiteral("mnuLVPopupView"));
     mnuLVPopupViewAss = named(mnuLVPopupView->addAction(QStringLiteral("Run with &associated software")),
                               QStringLiteral("mnuLVPopupViewAss"));
     connect(mnuLVPopupViewAss, &QAction::triggered, this, &Form1::mnuLVPopupViewAss_Click);
-    mnuLVPopupViewNot = named(mnuLVPopupView->addAction(QStringLiteral("Run with Notepad")),
-                              QStringLiteral("mnuLVPopupViewNot"));
+    mnuLVPopupViewNot =
+        named(mnuLVPopupView->addAction(QStringLiteral("Run with Notepad")), QStringLiteral("mnuLVPopupViewNot"));
     connect(mnuLVPopupViewNot, &QAction::triggered, this, &Form1::mnuLVPopupViewNot_Click);
     mnuLVPopupViewInt = named(mnuLVPopupView->addAction(QStringLiteral("View by &Internal viewer")),
                               QStringLiteral("mnuLVPopupViewInt"));

@@ -36,9 +36,8 @@ void runWithTextEditor(const QString &path)
 void showProperties(const QString &path, QWidget *owner)
 {
     const QByteArray nativePath = FileNameCodec::encode(path);
-    FileManager::showItemProperties(nativePath, owner, [nativePath, owner] {
-        (new PropertiesDialog(nativePath, owner))->show();
-    });
+    FileManager::showItemProperties(nativePath, owner,
+                                    [nativePath, owner] { (new PropertiesDialog(nativePath, owner))->show(); });
 }
 
 quint32 getOpFlags()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "system/FolderReader.h"
 #include "core/NamePattern.h"
+#include "system/FolderReader.h"
 
 #include <QObject>
 #include <QString>

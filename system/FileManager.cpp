@@ -38,7 +38,7 @@ void showItemProperties(const QByteArray &path, QObject *context, std::function<
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
-                                                      service, QStringLiteral("ShowItemProperties"));
+                                                       service, QStringLiteral("ShowItemProperties"));
     call << QStringList{fileUri(path)} << QString();
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, fallback] {

@@ -56,7 +56,8 @@ std::optional<FileProperties> readFileProperties(const QByteArray &path)
 bool setFilePermissions(const QByteArray &path, mode_t permissions, QString *reason)
 {
     struct stat info {};
-    if (stat(path.constData(), &info) != 0 || chmod(path.constData(), (info.st_mode & ~mode_t(0777)) | permissions) != 0) {
+    if (stat(path.constData(), &info) != 0
+        || chmod(path.constData(), (info.st_mode & ~mode_t(0777)) | permissions) != 0) {
         *reason = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }

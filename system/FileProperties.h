@@ -19,7 +19,7 @@ struct FileProperties {
     QDateTime changed; // status change: permissions, owner, links
     QString owner;
     QString group;
-    mode_t permissions = 0; // the nine rwx bits of owner, group and others
+    mode_t permissions = 0;             // the nine rwx bits of owner, group and others
     bool permissionsChangeable = false; // the user owns the file (or is root)
 };
 

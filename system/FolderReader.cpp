@@ -170,8 +170,8 @@ std::optional<FolderListing> read(const QByteArray &path, bool pseudoAllowed)
 std::optional<FolderListing> readChild(const FolderListing &parent, const QByteArray &name, const QByteArray &path,
                                        bool pseudoAllowed)
 {
-    return listOpenFolder(openat(parent.folder.get(), name.constData(), folderFlags | O_NOFOLLOW), path,
-                          pseudoAllowed, &parent);
+    return listOpenFolder(openat(parent.folder.get(), name.constData(), folderFlags | O_NOFOLLOW), path, pseudoAllowed,
+                          &parent);
 }
 
 bool isOnPseudoFileSystem(const QByteArray &path)

@@ -1,5 +1,5 @@
-#include "widgets/AnimationControl.h"
 #include "core/AviReader.h"
+#include "widgets/AnimationControl.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -63,19 +63,16 @@ QByteArray mainHeader(quint32 microsecondsPerFrame)
     return chunk("avih", le32(microsecondsPerFrame) + QByteArray(52, '\0'));
 }
 
-QByteArray streamList(const QByteArray &type, const QByteArray &format, quint32 scale = 1,
-                      quint32 rate = 10)
+QByteArray streamList(const QByteArray &type, const QByteArray &format, quint32 scale = 1, quint32 rate = 10)
 {
-    const QByteArray header = type + QByteArray(16, '\0') + le32(scale) + le32(rate)
-        + QByteArray(28, '\0');
+    const QByteArray header = type + QByteArray(16, '\0') + le32(scale) + le32(rate) + QByteArray(28, '\0');
     return list("strl", chunk("strh", header) + chunk("strf", format));
 }
 
-QByteArray bitmapHeader(qint32 width, qint32 height, quint16 bitsPerPixel, quint32 compression,
-                        quint32 coloursUsed)
+QByteArray bitmapHeader(qint32 width, qint32 height, quint16 bitsPerPixel, quint32 compression, quint32 coloursUsed)
 {
-    return le32(40) + le32(quint32(width)) + le32(quint32(height)) + le16(1) + le16(bitsPerPixel)
-        + le32(compression) + QByteArray(12, '\0') + le32(coloursUsed) + le32(0);
+    return le32(40) + le32(quint32(width)) + le32(quint32(height)) + le16(1) + le16(bitsPerPixel) + le32(compression)
+        + QByteArray(12, '\0') + le32(coloursUsed) + le32(0);
 }
 
 QByteArray paletteBytes(const QList<QRgb> &palette)
@@ -88,8 +85,9 @@ QByteArray paletteBytes(const QList<QRgb> &palette)
 
 QByteArray aviFile(const QByteArray &headerListBody, const QByteArray &moviBody)
 {
-    return chunk("RIFF", "AVI " + list("hdrl", headerListBody) + chunk("JUNK", "padding")
-                             + list("movi", moviBody) + chunk("idx1", QByteArray()));
+    return chunk("RIFF",
+                 "AVI " + list("hdrl", headerListBody) + chunk("JUNK", "padding") + list("movi", moviBody)
+                     + chunk("idx1", QByteArray()));
 }
 
 struct ClipPlan {
@@ -104,8 +102,7 @@ struct ClipPlan {
 
 QByteArray videoFormat(const ClipPlan &plan)
 {
-    return bitmapHeader(plan.width, plan.height, plan.bitsPerPixel, plan.compression,
-                        quint32(plan.palette.size()))
+    return bitmapHeader(plan.width, plan.height, plan.bitsPerPixel, plan.compression, quint32(plan.palette.size()))
         + paletteBytes(plan.palette);
 }
 
@@ -116,8 +113,7 @@ QByteArray aviFile(const ClipPlan &plan)
     QByteArray movi;
     for (const QByteArray &frame : plan.frames)
         movi += chunk(frameId, frame);
-    return aviFile(mainHeader(plan.microsecondsPerFrame) + streamList("vids", videoFormat(plan)),
-                   movi);
+    return aviFile(mainHeader(plan.microsecondsPerFrame) + streamList("vids", videoFormat(plan)), movi);
 }
 
 // Palette entry i is qRgb(i, 100, 200), so a pixel's red tells its index.
@@ -155,8 +151,8 @@ QList<QRgb> pixels(const QImage &image)
 // A 4 x 3 RLE8 clip (bottom-up) with the index palette.
 ClipPlan rlePlan(const QList<QByteArray> &frames)
 {
-    return {.width = 4, .height = 3, .bitsPerPixel = 8, .compression = biRle8,
-            .palette = indexPalette(), .frames = frames};
+    return {
+        .width = 4, .height = 3, .bitsPerPixel = 8, .compression = biRle8, .palette = indexPalette(), .frames = frames};
 }
 
 QByteArray solidRleFrame(int index)
@@ -251,34 +247,27 @@ void AviTest::decodesUncompressed_data()
 
     // 8 bit: palette red, green, blue, white; rows padded to 4 bytes.
     const QByteArray eightBit = bytes({0, 1, 2, 0, 3, 0, 1, 0});
-    QTest::newRow("8 bit bottom-up") << 8 << 2 << eightBit
-                                     << QList{kWhite, kRed, kGreen, kRed, kGreen, kBlue};
-    QTest::newRow("8 bit top-down") << 8 << -2 << eightBit
-                                    << QList{kRed, kGreen, kBlue, kWhite, kRed, kGreen};
+    QTest::newRow("8 bit bottom-up") << 8 << 2 << eightBit << QList{kWhite, kRed, kGreen, kRed, kGreen, kBlue};
+    QTest::newRow("8 bit top-down") << 8 << -2 << eightBit << QList{kRed, kGreen, kBlue, kWhite, kRed, kGreen};
     QTest::newRow("8 bit index past the palette")
-        << 8 << -2 << bytes({4, 255, 3, 0, 0, 0, 0, 0})
-        << QList{kBlack, kBlack, kWhite, kRed, kRed, kRed};
+        << 8 << -2 << bytes({4, 255, 3, 0, 0, 0, 0, 0}) << QList{kBlack, kBlack, kWhite, kRed, kRed, kRed};
     QTest::newRow("short frame keeps the rows it lacks")
-        << 8 << 2 << bytes({1, 2, 3, 0, 3, 3})
-        << QList{kRed, kRed, kRed, kGreen, kBlue, kWhite};
+        << 8 << 2 << bytes({1, 2, 3, 0, 3, 3}) << QList{kRed, kRed, kRed, kGreen, kBlue, kWhite};
 
-    QTest::newRow("16 bit 5-5-5")
-        << 16 << -2 << bytes({0x00, 0x7c, 0xe0, 0x03, 0x1f, 0x00, 0, 0,
-                              0xff, 0x7f, 0x00, 0x00, 0x10, 0x42, 0, 0})
-        << QList{kRed, kGreen, kBlue, kWhite, kBlack, qRgb(132, 132, 132)};
+    QTest::newRow("16 bit 5-5-5") << 16 << -2
+                                  << bytes({0x00, 0x7c, 0xe0, 0x03, 0x1f, 0x00, 0, 0, 0xff, 0x7f, 0x00, 0x00, 0x10,
+                                            0x42, 0, 0})
+                                  << QList{kRed, kGreen, kBlue, kWhite, kBlack, qRgb(132, 132, 132)};
 
-    const QByteArray twentyFourBit = bytes({0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,
-                                            1, 2, 3, 255, 255, 255, 0, 0, 0, 0, 0, 0});
-    QTest::newRow("24 bit bottom-up")
-        << 24 << 2 << twentyFourBit
-        << QList{qRgb(3, 2, 1), kWhite, kBlack, kRed, kGreen, kBlue};
-    QTest::newRow("24 bit top-down")
-        << 24 << -2 << twentyFourBit
-        << QList{kRed, kGreen, kBlue, qRgb(3, 2, 1), kWhite, kBlack};
+    const QByteArray twentyFourBit =
+        bytes({0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0, 1, 2, 3, 255, 255, 255, 0, 0, 0, 0, 0, 0});
+    QTest::newRow("24 bit bottom-up") << 24 << 2 << twentyFourBit
+                                      << QList{qRgb(3, 2, 1), kWhite, kBlack, kRed, kGreen, kBlue};
+    QTest::newRow("24 bit top-down") << 24 << -2 << twentyFourBit
+                                     << QList{kRed, kGreen, kBlue, qRgb(3, 2, 1), kWhite, kBlack};
 
     QTest::newRow("32 bit, fourth byte ignored")
-        << 32 << -2
-        << bytes({0, 0, 255, 9, 0, 255, 0, 9, 255, 0, 0, 9, 1, 2, 3, 0, 0, 0, 0, 0, 9, 9, 9, 255})
+        << 32 << -2 << bytes({0, 0, 255, 9, 0, 255, 0, 9, 255, 0, 0, 9, 1, 2, 3, 0, 0, 0, 0, 0, 9, 9, 9, 255})
         << QList{kRed, kGreen, kBlue, qRgb(3, 2, 1), kBlack, qRgb(9, 9, 9)};
 }
 
@@ -289,9 +278,10 @@ void AviTest::decodesUncompressed()
     QFETCH(QByteArray, frame);
     QFETCH(QList<QRgb>, expected);
 
-    const ClipPlan plan{.width = 3, .height = height, .bitsPerPixel = quint16(bitsPerPixel),
-                        .palette = bitsPerPixel == 8 ? QList{kRed, kGreen, kBlue, kWhite}
-                                                     : QList<QRgb>{},
+    const ClipPlan plan{.width = 3,
+                        .height = height,
+                        .bitsPerPixel = quint16(bitsPerPixel),
+                        .palette = bitsPerPixel == 8 ? QList{kRed, kGreen, kBlue, kWhite} : QList<QRgb>{},
                         .frames = {frame}};
     QString error;
     const auto clip = AviClip::load(aviFile(plan), &error);
@@ -306,8 +296,8 @@ void AviTest::missingPaletteEntriesAreBlack()
 {
     // The header says 256 colours, the chunk holds two.
     const QByteArray format = bitmapHeader(3, 1, 8, biRgb, 256) + paletteBytes({kRed, kGreen});
-    const QByteArray file = aviFile(mainHeader(100000) + streamList("vids", format),
-                                    chunk("00db", bytes({1, 0, 2, 0})));
+    const QByteArray file =
+        aviFile(mainHeader(100000) + streamList("vids", format), chunk("00db", bytes({1, 0, 2, 0})));
     const auto clip = AviClip::load(file);
     QVERIFY(clip);
     QCOMPARE(pixels(clip->frame(0)), (QList{kGreen, kRed, kBlack}));
@@ -328,26 +318,21 @@ void AviTest::decodesRle8_data()
         << bytes({0, 4, 4, 3, 2, 1, 0, 0, 2, 5, 0, 1}) << QStringList{"0000", "5500", "4321"};
     QTest::newRow("delta moves right and up")
         << bytes({1, 1, 0, 2, 2, 1, 1, 2, 0, 1}) << QStringList{"0000", "0002", "1000"};
-    QTest::newRow("end of bitmap stops")
-        << bytes({1, 1, 0, 1, 3, 2}) << QStringList{"0000", "0000", "1000"};
-    QTest::newRow("data ends without end of bitmap")
-        << bytes({2, 1}) << QStringList{"0000", "0000", "1100"};
+    QTest::newRow("end of bitmap stops") << bytes({1, 1, 0, 1, 3, 2}) << QStringList{"0000", "0000", "1000"};
+    QTest::newRow("data ends without end of bitmap") << bytes({2, 1}) << QStringList{"0000", "0000", "1100"};
     QTest::newRow("run past the right edge is cut, not wrapped")
         << bytes({6, 1, 1, 2, 0, 0, 1, 3, 0, 1}) << QStringList{"0000", "3000", "1111"};
     QTest::newRow("absolute run past the right edge is cut")
-        << bytes({1, 1, 0, 5, 2, 3, 4, 5, 6, 0, 0, 0, 1, 7, 0, 1})
-        << QStringList{"0000", "7000", "1234"};
+        << bytes({1, 1, 0, 5, 2, 3, 4, 5, 6, 0, 0, 0, 1, 7, 0, 1}) << QStringList{"0000", "7000", "1234"};
     QTest::newRow("delta past the right edge")
         << bytes({0, 2, 200, 0, 1, 1, 0, 0, 1, 2, 0, 1}) << QStringList{"0000", "2000", "0000"};
     QTest::newRow("lines past the top are dropped")
-        << bytes({1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0, 0, 1, 4, 0, 1})
-        << QStringList{"3000", "2000", "1000"};
+        << bytes({1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0, 0, 1, 4, 0, 1}) << QStringList{"3000", "2000", "1000"};
     QTest::newRow("delta past the top ends the bitmap")
         << bytes({0, 2, 0, 9, 1, 1, 0, 1}) << QStringList{"0000", "0000", "0000"};
     QTest::newRow("absolute run cut short by the end of data")
         << bytes({1, 1, 0, 5, 2, 3}) << QStringList{"0000", "0000", "1230"};
-    QTest::newRow("delta without its two bytes")
-        << bytes({1, 1, 0, 2, 1}) << QStringList{"0000", "0000", "1000"};
+    QTest::newRow("delta without its two bytes") << bytes({1, 1, 0, 2, 1}) << QStringList{"0000", "0000", "1000"};
 }
 
 void AviTest::decodesRle8()
@@ -392,17 +377,14 @@ void AviTest::findsFramesOfTheVideoStream_data()
     const QByteArray blue = bytes({255, 0, 0, 0});
 
     QTest::newRow("db chunks") << aviFile(header + video, chunk("00db", red) + chunk("00db", blue));
-    QTest::newRow("db and dc chunks")
-        << aviFile(header + video, chunk("00dc", red) + chunk("00db", blue));
-    QTest::newRow("sound stream first")
-        << aviFile(header + sound + video, chunk("00wb", "noise") + chunk("01db", red)
-                       + chunk("00wb", "noise") + chunk("00db", red) + chunk("01db", blue));
-    QTest::newRow("rec lists")
-        << aviFile(header + video, list("rec ", chunk("00db", red))
-                       + list("rec ", chunk("JUNK", "x") + chunk("00db", blue)));
-    QTest::newRow("JUNK between chunks")
-        << aviFile(chunk("JUNK", "x") + header + chunk("JUNK", "yy") + video,
-                   chunk("00db", red) + chunk("JUNK", "zzz") + chunk("00db", blue));
+    QTest::newRow("db and dc chunks") << aviFile(header + video, chunk("00dc", red) + chunk("00db", blue));
+    QTest::newRow("sound stream first") << aviFile(header + sound + video,
+                                                   chunk("00wb", "noise") + chunk("01db", red) + chunk("00wb", "noise")
+                                                       + chunk("00db", red) + chunk("01db", blue));
+    QTest::newRow("rec lists") << aviFile(
+        header + video, list("rec ", chunk("00db", red)) + list("rec ", chunk("JUNK", "x") + chunk("00db", blue)));
+    QTest::newRow("JUNK between chunks") << aviFile(chunk("JUNK", "x") + header + chunk("JUNK", "yy") + video,
+                                                    chunk("00db", red) + chunk("JUNK", "zzz") + chunk("00db", blue));
 }
 
 // Every case holds a red frame, then a blue one.
@@ -442,8 +424,8 @@ void AviTest::frameInterval()
     QFETCH(int, expectedMs);
 
     const QByteArray video = streamList("vids", bitmapHeader(1, 1, 24, biRgb, 0), scale, rate);
-    const auto clip = AviClip::load(
-        aviFile(mainHeader(microsecondsPerFrame) + video, chunk("00db", QByteArray(4, '\0'))));
+    const auto clip =
+        AviClip::load(aviFile(mainHeader(microsecondsPerFrame) + video, chunk("00db", QByteArray(4, '\0'))));
     QVERIFY(clip);
     QCOMPARE(clip->frameIntervalMs(), expectedMs);
 }
@@ -454,8 +436,8 @@ void AviTest::refusesMalformedInput_data()
 
     const QByteArray frame = QByteArray(64, '\0');
     auto withFormat = [&](qint32 width, qint32 height, quint16 bits, quint32 compression) {
-        return aviFile(ClipPlan{.width = width, .height = height, .bitsPerPixel = bits,
-                                .compression = compression, .frames = {frame}});
+        return aviFile(ClipPlan{
+            .width = width, .height = height, .bitsPerPixel = bits, .compression = compression, .frames = {frame}});
     };
     const QByteArray header = mainHeader(100000);
     const QByteArray video = streamList("vids", bitmapHeader(2, 2, 24, biRgb, 0));
@@ -465,25 +447,20 @@ void AviTest::refusesMalformedInput_data()
     QTest::newRow("another RIFF form") << chunk("RIFF", "WAVE" + chunk("fmt ", frame));
     QTest::newRow("text") << QByteArray("Hello, this is not a clip at all.");
     QTest::newRow("no header list") << chunk("RIFF", "AVI " + list("movi", chunk("00db", frame)));
-    QTest::newRow("no movi list")
-        << chunk("RIFF", "AVI " + list("hdrl", header + video));
-    QTest::newRow("sound only")
-        << aviFile(header + streamList("auds", QByteArray(18, '\0')), chunk("00wb", frame));
+    QTest::newRow("no movi list") << chunk("RIFF", "AVI " + list("hdrl", header + video));
+    QTest::newRow("sound only") << aviFile(header + streamList("auds", QByteArray(18, '\0')), chunk("00wb", frame));
     QTest::newRow("video stream without format")
-        << aviFile(header + list("strl", chunk("strh", "vids" + QByteArray(52, '\0'))),
-                   chunk("00db", frame));
-    QTest::newRow("format too short")
-        << aviFile(header + streamList("vids", QByteArray(20, '\1')), chunk("00db", frame));
+        << aviFile(header + list("strl", chunk("strh", "vids" + QByteArray(52, '\0'))), chunk("00db", frame));
+    QTest::newRow("format too short") << aviFile(header + streamList("vids", QByteArray(20, '\1')),
+                                                 chunk("00db", frame));
     QTest::newRow("no frames") << aviFile(header + video, QByteArray());
     QTest::newRow("frames of another stream") << aviFile(header + video, chunk("01db", frame));
     QTest::newRow("zero width") << withFormat(0, 2, 24, biRgb);
     QTest::newRow("negative width") << withFormat(-2, 2, 24, biRgb);
     QTest::newRow("zero height") << withFormat(2, 0, 24, biRgb);
     QTest::newRow("too wide") << withFormat(AviClip::maxDimension + 1, 2, 24, biRgb);
-    QTest::newRow("too tall, top-down")
-        << withFormat(2, -(AviClip::maxDimension + 1), 24, biRgb);
-    QTest::newRow("smallest height") << withFormat(2, std::numeric_limits<qint32>::min(), 24,
-                                                   biRgb);
+    QTest::newRow("too tall, top-down") << withFormat(2, -(AviClip::maxDimension + 1), 24, biRgb);
+    QTest::newRow("smallest height") << withFormat(2, std::numeric_limits<qint32>::min(), 24, biRgb);
     QTest::newRow("4 bits") << withFormat(2, 2, 4, biRgb);
     QTest::newRow("RLE8 with 24 bits") << withFormat(2, 2, 24, biRle8);
     QTest::newRow("bit fields") << withFormat(2, 2, 16, biBitfields);
@@ -504,10 +481,9 @@ void AviTest::survivesTruncationAtEveryLength()
 {
     const QByteArray sound = streamList("auds", QByteArray(18, '\0'));
     const QByteArray video = streamList("vids", videoFormat(rlePlan({})));
-    const QByteArray file = aviFile(
-        mainHeader(100000) + sound + video,
-        chunk("01dc", solidRleFrame(1)) + chunk("00wb", "noise")
-            + list("rec ", chunk("01dc", bytes({0, 2, 1, 1, 0, 3, 1, 2, 3, 0, 0, 1}))));
+    const QByteArray file = aviFile(mainHeader(100000) + sound + video,
+                                    chunk("01dc", solidRleFrame(1)) + chunk("00wb", "noise")
+                                        + list("rec ", chunk("01dc", bytes({0, 2, 1, 1, 0, 3, 1, 2, 3, 0, 0, 1}))));
 
     for (qsizetype length = 0; length <= file.size(); ++length) {
         const auto clip = AviClip::load(file.left(length));
@@ -525,10 +501,9 @@ void AviTest::survivesTruncationAtEveryLength()
 void AviTest::survivesDamagedFiles()
 {
     QRandomGenerator random(20240611);
-    const QByteArray rle = aviFile(rlePlan({solidRleFrame(1), bytes({0, 2, 1, 1, 0, 3, 1, 2, 3, 0,
-                                                                     0, 1})}));
-    const QByteArray uncompressed = aviFile(ClipPlan{
-        .width = 3, .height = -2, .bitsPerPixel = 24, .frames = {QByteArray(24, '\x40')}});
+    const QByteArray rle = aviFile(rlePlan({solidRleFrame(1), bytes({0, 2, 1, 1, 0, 3, 1, 2, 3, 0, 0, 1})}));
+    const QByteArray uncompressed =
+        aviFile(ClipPlan{.width = 3, .height = -2, .bitsPerPixel = 24, .frames = {QByteArray(24, '\x40')}});
     QFile shipped(shippedClipPath());
     QVERIFY(shipped.open(QIODevice::ReadOnly));
     const QList<QByteArray> originals{rle, uncompressed, shipped.readAll()};
@@ -566,9 +541,8 @@ void AviTest::cutsChunksThatClaimTooMuch()
 void AviTest::capsFrameCount()
 {
     const QByteArray emptyFrame = chunk("00db", QByteArray());
-    const QByteArray file = aviFile(
-        mainHeader(100000) + streamList("vids", bitmapHeader(1, 1, 24, biRgb, 0)),
-        emptyFrame.repeated(AviClip::maxFrames + 5));
+    const QByteArray file = aviFile(mainHeader(100000) + streamList("vids", bitmapHeader(1, 1, 24, biRgb, 0)),
+                                    emptyFrame.repeated(AviClip::maxFrames + 5));
     const auto clip = AviClip::load(file);
     QVERIFY(clip);
     QCOMPARE(clip->frameCount(), AviClip::maxFrames);
@@ -660,7 +634,9 @@ void AviTest::playStopsAfterItsRepeats()
 
 void AviTest::controlDrawsFrameCentred()
 {
-    const ClipPlan plan{.width = 2, .height = 2, .bitsPerPixel = 24,
+    const ClipPlan plan{.width = 2,
+                        .height = 2,
+                        .bitsPerPixel = 24,
                         .frames = {bytes({0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0})}};
     QWidget parent;
     QPalette green;

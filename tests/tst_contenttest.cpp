@@ -65,8 +65,8 @@ QByteArray TestContentTest::writeSparseFile(qint64 size, const QByteArray &start
     const QByteArray path = QFile::encodeName(dir_.filePath(QString::number(files_++)));
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const bool written = fd >= 0 && ::ftruncate(fd, size) == 0
-                         && ::pwrite(fd, start.constData(), start.size(), 0) == start.size()
-                         && ::pwrite(fd, nearEnd.constData(), nearEnd.size(), size - 100) == nearEnd.size();
+        && ::pwrite(fd, start.constData(), start.size(), 0) == start.size()
+        && ::pwrite(fd, nearEnd.constData(), nearEnd.size(), size - 100) == nearEnd.size();
     if (fd >= 0)
         ::close(fd);
     return written ? path : QByteArray();
@@ -93,25 +93,55 @@ void TestContentTest::find_data()
     row("wildcards are plain", "abc a*c", "a*c", false, 5);
     row("multibyte before", "äöü abc", "abc", false, 5);
     row("many multibyte before", "€€€€€€€€€€abc", "abc", false, 11);
-    row("non-BMP before", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80" "abc", "abc", false, 3);
+    row("non-BMP before",
+        "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+        "abc",
+        "abc", false, 3);
     row("non-BMP needle", "x😀y😀z", "😀z", false, 4);
     row("multibyte needle", "Sie grüßen", "grüß", false, 5);
     row("multibyte needle, later", "€€€€€€ abc€ abc", "abc€", false, 8);
-    row("invalid bytes one each", "a\xFF\x80" "abc", "abc", false, 4);
-    row("cut sequence", "\xE2\x82" "xabc", "abc", false, 4);
-    row("encoded surrogate", "\xED\xA0\x80" "abc", "abc", false, 4);
-    row("overlong", "\xC0\xAF" "abc", "abc", false, 3);
-    row("above U+10FFFF", "\xF4\x90\x80\x80" "abc", "abc", false, 5);
-    row("UTF-8 mark not counted", "\xEF\xBB\xBF" "xyzabc", "abc", false, 4);
-    row("half a UTF-8 mark", "\xEF\xBB" "xyzabc", "abc", false, 6);
+    row("invalid bytes one each",
+        "a\xFF\x80"
+        "abc",
+        "abc", false, 4);
+    row("cut sequence",
+        "\xE2\x82"
+        "xabc",
+        "abc", false, 4);
+    row("encoded surrogate",
+        "\xED\xA0\x80"
+        "abc",
+        "abc", false, 4);
+    row("overlong",
+        "\xC0\xAF"
+        "abc",
+        "abc", false, 3);
+    row("above U+10FFFF",
+        "\xF4\x90\x80\x80"
+        "abc",
+        "abc", false, 5);
+    row("UTF-8 mark not counted",
+        "\xEF\xBB\xBF"
+        "xyzabc",
+        "abc", false, 4);
+    row("half a UTF-8 mark",
+        "\xEF\xBB"
+        "xyzabc",
+        "abc", false, 6);
     row("UTF-16LE", utf16le(u"xyzabc"), "abc", false, 4);
     row("UTF-16BE non-BMP before", utf16be(u"\U0001F600abc"), "abc", false, 2);
     row("UTF-16 lone high", utf16le(lone(0xD800) + "abc"), "abc", false, 2);
     row("UTF-16 lone low", utf16be(lone(0xDC00) + "abc"), "abc", false, 2);
     row("UTF-16 odd byte", utf16le(u"abc") + 'A', "c" + lone(0xFFFD), false, 3);
     row("UTF-16 long", utf16le(u"0123456789abcdefghijklmnopqrstuvwxyz"), "mnop", false, 23);
-    row("escaped byte in the needle", "ab\x80" "cd", "b" + lone(0xDC80) + "c", false, 2);
-    row("escaped byte not inside a character", "b\xE2\x82\xAC" "c", lone(0xDC82), false, 0);
+    row("escaped byte in the needle",
+        "ab\x80"
+        "cd",
+        "b" + lone(0xDC80) + "c", false, 2);
+    row("escaped byte not inside a character",
+        "b\xE2\x82\xAC"
+        "c",
+        lone(0xDC82), false, 0);
 
     row("case differs", "Hello", "hello", false, 0);
     row("ignore case", "Hello World", "world", true, 7);
@@ -120,18 +150,36 @@ void TestContentTest::find_data()
     row("ignore case, letters only", "@[`{AZaz", "@[`{azaz", true, 1);
     row("ignore case, umlaut", "DIE ÄRGER", "ärger", true, 5);
     row("ignore case, Greek", "ΣΟΦΊΑ", "σοφία", true, 1);
-    row("ignore case, Kelvin sign", "Temperature in \u212A" "elvin", "kelvin", true, 16);
+    row("ignore case, Kelvin sign",
+        "Temperature in \u212A"
+        "elvin",
+        "kelvin", true, 16);
     row("ignore case, after Kelvin signs", "\u212A\u212A\u212A\u212A\u212A\u212Axyz", "xyz", true, 7);
-    row("ignore case, like Kelvin sign", "\u2103\u20AC\u0105\u212A" "xyz", "kxyz", true, 4);
-    row("ignore case, cut Kelvin sign", "\xE2\x84" "Kxyz", "kxyz", true, 3);
+    row("ignore case, like Kelvin sign",
+        "\u2103\u20AC\u0105\u212A"
+        "xyz",
+        "kxyz", true, 4);
+    row("ignore case, cut Kelvin sign",
+        "\xE2\x84"
+        "Kxyz",
+        "kxyz", true, 3);
     row("ignore case, long, like Kelvin sign", "€€€€€€ \u2103 \u0105 XYZ \u212A", "xyz k", true, 12);
     row("ignore case, capital I with dot", "İSTANBUL", "istanbul", true, 1);
-    row("ignore case, cut before capital I with dot", "\xC4\xC4\xB0" "X", "ix", true, 2);
+    row("ignore case, cut before capital I with dot",
+        "\xC4\xC4\xB0"
+        "X",
+        "ix", true, 2);
     row("ignore case, capital sharp s", "STRAẞE", "straße", true, 1);
     row("ignore case, non-BMP", "x\U00010400y", "\U00010428y", true, 2);
-    row("ignore case, invalid bytes", "\xFF\xFF" "ABC", "abc", true, 3);
+    row("ignore case, invalid bytes",
+        "\xFF\xFF"
+        "ABC",
+        "abc", true, 3);
     row("ignore case, UTF-16BE", utf16be(u"xyzABC"), "abc", true, 4);
-    row("ignore case, escaped byte", "AB\x80" "CD", "b" + lone(0xDC80) + "c", true, 2);
+    row("ignore case, escaped byte",
+        "AB\x80"
+        "CD",
+        "b" + lone(0xDC80) + "c", true, 2);
     row("ignore case, across chunks", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", "mnop", true, 23);
     row("ignore case, digits found", "ORDER NO. 12345 SHIPPED", "no. 12345 s", true, 7);
     row("ignore case, digits missing", "ORDER NO. 1234 5 SHIPPED", "no. 12345 s", true, 0);
@@ -204,21 +252,48 @@ void TestContentTest::criteria_data()
     row("general pattern inside", "the code is X-42-Y here", "*[A-Z]-##-?*", false, true);
     row("? a non-BMP character", "a😀b", "a?b", false, true);
     row("?? not a non-BMP character", "a😀b", "a??b", false, false);
-    row("? an invalid byte", "a\xFF" "b", "a?b", false, true);
-    row("?? a cut sequence", "a\xE2\x82" "b", "a??b", false, true);
-    row("? not a cut sequence", "a\xE2\x82" "b", "a?b", false, false);
-    row("UTF-8 mark", "\xEF\xBB\xBF" "abc", "abc", false, true);
-    row("UTF-8 mark, general", "\xEF\xBB\xBF" "abc", "?bc", false, true);
+    row("? an invalid byte",
+        "a\xFF"
+        "b",
+        "a?b", false, true);
+    row("?? a cut sequence",
+        "a\xE2\x82"
+        "b",
+        "a??b", false, true);
+    row("? not a cut sequence",
+        "a\xE2\x82"
+        "b",
+        "a?b", false, false);
+    row("UTF-8 mark",
+        "\xEF\xBB\xBF"
+        "abc",
+        "abc", false, true);
+    row("UTF-8 mark, general",
+        "\xEF\xBB\xBF"
+        "abc",
+        "?bc", false, true);
     row("UTF-16LE", utf16le(u"abc"), "abc", false, true);
     row("UTF-16BE, general", utf16be(u"abc"), "?bc", false, true);
     row("UTF-16 non-BMP", utf16le(u"a\U0001F600b"), "a?b", false, true);
-    row("escaped byte in a piece", "a\x80" "b", "a" + lone(0xDC80) + "b", false, true);
-    row("escaped byte not inside a character", "b\xE2\x82\xAC" "c", "*" + lone(0xDC82) + "*", false, false);
+    row("escaped byte in a piece",
+        "a\x80"
+        "b",
+        "a" + lone(0xDC80) + "b", false, true);
+    row("escaped byte not inside a character",
+        "b\xE2\x82\xAC"
+        "c",
+        "*" + lone(0xDC82) + "*", false, false);
     row("case matters", "HELLO", "h?llo", false, false);
     row("ignore case, inside", "Say HELLO there", "*hello*", true, true);
     row("ignore case, general", "HELLO", "h?llo", true, true);
-    row("ignore case, Kelvin sign whole", "\u212A" "ELVIN", "kelvin", true, true);
-    row("ignore case, Kelvin sign, general", "\u212A" "5", "k#", true, true);
+    row("ignore case, Kelvin sign whole",
+        "\u212A"
+        "ELVIN",
+        "kelvin", true, true);
+    row("ignore case, Kelvin sign, general",
+        "\u212A"
+        "5",
+        "k#", true, true);
     row("ignore case, general, non-ASCII", "GRÜSSE 5", "grüsse #", true, true);
     row("ignore case, suffix", "0123456789ABCDEFGHIJ", "*fghij", true, true);
     row("ignore case, digits in a piece", "REPORT-2024-FINAL", "report*-2024-*", true, true);

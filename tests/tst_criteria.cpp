@@ -74,33 +74,60 @@ void TestCriteria::sizeRule_data()
     QTest::addColumn<int>("unit");
     QTest::addColumn<qint64>("length");
     QTest::addColumn<bool>("passes");
-    QTest::newRow("no comparison") << "" << "5" << 0 << qint64(1000000) << true;
-    QTest::newRow("unknown comparison") << "bigger" << "5" << 0 << qint64(1000000) << true;
-    QTest::newRow("at most, empty value, empty file") << "at most" << "" << 0 << qint64(0) << true;
-    QTest::newRow("at most, empty value, 1 byte") << "at most" << "" << 0 << qint64(1) << false;
-    QTest::newRow("at least, empty value") << "at least" << "" << 0 << qint64(0) << true;
-    QTest::newRow("at most 10 kb, 10000") << "at most" << "10" << 1 << qint64(10000) << true;
-    QTest::newRow("at most 10 kb, 10001") << "at most" << "10" << 1 << qint64(10001) << false;
-    QTest::newRow("at least 1.5 kb, 1500") << "at least" << "1.5" << 1 << qint64(1500) << true;
-    QTest::newRow("at least 1.5 kb, 1499") << "at least" << "1.5" << 1 << qint64(1499) << false;
-    QTest::newRow("at least 1 mb, 1000000") << "at least" << "1" << 2 << qint64(1000000) << true;
-    QTest::newRow("at least 1 mb, 1048575") << "at least" << "1" << 2 << qint64(1048575) << true;
-    QTest::newRow("at least 1 mb, 999999") << "at least" << "1" << 2 << qint64(999999) << false;
-    QTest::newRow("no unit chosen") << "at most" << "10" << -1 << qint64(10) << true;
-    QTest::newRow("no unit chosen, 11") << "at most" << "10" << -1 << qint64(11) << false;
-    QTest::newRow("equal to 0 bytes, empty") << "equal to" << "0" << 0 << qint64(0) << true;
-    QTest::newRow("equal to 0 bytes, 1") << "equal to" << "0" << 0 << qint64(1) << false;
-    QTest::newRow("equal to 3 kb, 3000") << "equal to" << "3" << 1 << qint64(3000) << true;
-    QTest::newRow("equal to 3 kb, 3999") << "equal to" << "3" << 1 << qint64(3999) << true;
-    QTest::newRow("equal to 3 kb, 4000") << "equal to" << "3" << 1 << qint64(4000) << false;
-    QTest::newRow("equal to 3 kb, 300") << "equal to" << "3" << 1 << qint64(300) << false;
-    QTest::newRow("equal to 3500 bytes") << "equal to" << "3500" << 0 << qint64(3500) << false;
-    QTest::newRow("over 2 GiB, at least 2 mb") << "at least" << "2" << 2 << qint64(5000000000) << true;
-    QTest::newRow("over 2 GiB, equal to 5000 mb") << "equal to" << "5000" << 2 << qint64(5999999999) << true;
-    QTest::newRow("text value") << "at most" << "abc" << 0 << qint64(0) << true;
-    QTest::newRow("huge value, at most") << "at most" << "1e400" << 0 << qint64(1) << true;
-    QTest::newRow("huge value, at least") << "at least" << "1e400" << 0 << qint64(1) << false;
-    QTest::newRow("huge value, equal to") << "equal to" << "1e400" << 0 << qint64(1) << false;
+    QTest::newRow("no comparison") << ""
+                                   << "5" << 0 << qint64(1000000) << true;
+    QTest::newRow("unknown comparison") << "bigger"
+                                        << "5" << 0 << qint64(1000000) << true;
+    QTest::newRow("at most, empty value, empty file") << "at most"
+                                                      << "" << 0 << qint64(0) << true;
+    QTest::newRow("at most, empty value, 1 byte") << "at most"
+                                                  << "" << 0 << qint64(1) << false;
+    QTest::newRow("at least, empty value") << "at least"
+                                           << "" << 0 << qint64(0) << true;
+    QTest::newRow("at most 10 kb, 10000") << "at most"
+                                          << "10" << 1 << qint64(10000) << true;
+    QTest::newRow("at most 10 kb, 10001") << "at most"
+                                          << "10" << 1 << qint64(10001) << false;
+    QTest::newRow("at least 1.5 kb, 1500") << "at least"
+                                           << "1.5" << 1 << qint64(1500) << true;
+    QTest::newRow("at least 1.5 kb, 1499") << "at least"
+                                           << "1.5" << 1 << qint64(1499) << false;
+    QTest::newRow("at least 1 mb, 1000000") << "at least"
+                                            << "1" << 2 << qint64(1000000) << true;
+    QTest::newRow("at least 1 mb, 1048575") << "at least"
+                                            << "1" << 2 << qint64(1048575) << true;
+    QTest::newRow("at least 1 mb, 999999") << "at least"
+                                           << "1" << 2 << qint64(999999) << false;
+    QTest::newRow("no unit chosen") << "at most"
+                                    << "10" << -1 << qint64(10) << true;
+    QTest::newRow("no unit chosen, 11") << "at most"
+                                        << "10" << -1 << qint64(11) << false;
+    QTest::newRow("equal to 0 bytes, empty") << "equal to"
+                                             << "0" << 0 << qint64(0) << true;
+    QTest::newRow("equal to 0 bytes, 1") << "equal to"
+                                         << "0" << 0 << qint64(1) << false;
+    QTest::newRow("equal to 3 kb, 3000") << "equal to"
+                                         << "3" << 1 << qint64(3000) << true;
+    QTest::newRow("equal to 3 kb, 3999") << "equal to"
+                                         << "3" << 1 << qint64(3999) << true;
+    QTest::newRow("equal to 3 kb, 4000") << "equal to"
+                                         << "3" << 1 << qint64(4000) << false;
+    QTest::newRow("equal to 3 kb, 300") << "equal to"
+                                        << "3" << 1 << qint64(300) << false;
+    QTest::newRow("equal to 3500 bytes") << "equal to"
+                                         << "3500" << 0 << qint64(3500) << false;
+    QTest::newRow("over 2 GiB, at least 2 mb") << "at least"
+                                               << "2" << 2 << qint64(5000000000) << true;
+    QTest::newRow("over 2 GiB, equal to 5000 mb") << "equal to"
+                                                  << "5000" << 2 << qint64(5999999999) << true;
+    QTest::newRow("text value") << "at most"
+                                << "abc" << 0 << qint64(0) << true;
+    QTest::newRow("huge value, at most") << "at most"
+                                         << "1e400" << 0 << qint64(1) << true;
+    QTest::newRow("huge value, at least") << "at least"
+                                          << "1e400" << 0 << qint64(1) << false;
+    QTest::newRow("huge value, equal to") << "equal to"
+                                          << "1e400" << 0 << qint64(1) << false;
 }
 
 void TestCriteria::sizeRule()
@@ -139,14 +166,22 @@ void TestCriteria::splitsNamedPath_data()
     QTest::addColumn<bool>("splits");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("pattern");
-    QTest::newRow("folder and pattern") << "/etc/*.conf" << true << "/etc/" << "*.conf";
-    QTest::newRow("pattern only") << "*.txt" << false << "" << "";
-    QTest::newRow("root only") << "/" << false << "" << "";
-    QTest::newRow("final slash is not looked at") << "/tmp/" << true << "/" << "tmp/";
-    QTest::newRow("root and pattern") << "/*.txt" << true << "/" << "*.txt";
-    QTest::newRow("empty") << "" << false << "" << "";
-    QTest::newRow("relative folder") << "docs/a?.txt" << true << "docs/" << "a?.txt";
-    QTest::newRow("home folder") << "~/notes/*.md" << true << "~/notes/" << "*.md";
+    QTest::newRow("folder and pattern") << "/etc/*.conf" << true << "/etc/"
+                                        << "*.conf";
+    QTest::newRow("pattern only") << "*.txt" << false << ""
+                                  << "";
+    QTest::newRow("root only") << "/" << false << ""
+                               << "";
+    QTest::newRow("final slash is not looked at") << "/tmp/" << true << "/"
+                                                  << "tmp/";
+    QTest::newRow("root and pattern") << "/*.txt" << true << "/"
+                                      << "*.txt";
+    QTest::newRow("empty") << "" << false << ""
+                           << "";
+    QTest::newRow("relative folder") << "docs/a?.txt" << true << "docs/"
+                                     << "a?.txt";
+    QTest::newRow("home folder") << "~/notes/*.md" << true << "~/notes/"
+                                 << "*.md";
 }
 
 void TestCriteria::splitsNamedPath()
@@ -189,16 +224,26 @@ void TestCriteria::sizeKbText_data()
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty file") << qint64(0) << "en_US" << "1";
-    QTest::newRow("1023") << qint64(1023) << "en_US" << "1";
-    QTest::newRow("1024") << qint64(1024) << "en_US" << "1";
-    QTest::newRow("2047") << qint64(2047) << "en_US" << "1";
-    QTest::newRow("2048") << qint64(2048) << "en_US" << "2";
-    QTest::newRow("1 MiB") << qint64(1048576) << "en_US" << "1,024";
-    QTest::newRow("1 MiB, German grouping") << qint64(1048576) << "de_DE" << "1.024";
-    QTest::newRow("1 MiB, C locale still groups") << qint64(1048576) << "C" << "1,024";
-    QTest::newRow("3 GiB") << qint64(3) * 1024 * 1024 * 1024 << "en_US" << "3,145,728";
-    QTest::newRow("5 TB") << qint64(5000000000000) << "en_US" << "4,882,812,500";
+    QTest::newRow("empty file") << qint64(0) << "en_US"
+                                << "1";
+    QTest::newRow("1023") << qint64(1023) << "en_US"
+                          << "1";
+    QTest::newRow("1024") << qint64(1024) << "en_US"
+                          << "1";
+    QTest::newRow("2047") << qint64(2047) << "en_US"
+                          << "1";
+    QTest::newRow("2048") << qint64(2048) << "en_US"
+                          << "2";
+    QTest::newRow("1 MiB") << qint64(1048576) << "en_US"
+                           << "1,024";
+    QTest::newRow("1 MiB, German grouping") << qint64(1048576) << "de_DE"
+                                            << "1.024";
+    QTest::newRow("1 MiB, C locale still groups") << qint64(1048576) << "C"
+                                                  << "1,024";
+    QTest::newRow("3 GiB") << qint64(3) * 1024 * 1024 * 1024 << "en_US"
+                           << "3,145,728";
+    QTest::newRow("5 TB") << qint64(5000000000000) << "en_US"
+                          << "4,882,812,500";
 }
 
 void TestCriteria::sizeKbText()
@@ -213,9 +258,12 @@ void TestCriteria::folderText_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("text");
-    QTest::newRow("root") << "/" << "/";
-    QTest::newRow("sub-folder") << "/tmp" << "/tmp/";
-    QTest::newRow("deeper") << "/home/me/docs" << "/home/me/docs/";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("sub-folder") << "/tmp"
+                                << "/tmp/";
+    QTest::newRow("deeper") << "/home/me/docs"
+                            << "/home/me/docs/";
 }
 
 void TestCriteria::folderText()

@@ -1,9 +1,9 @@
 // The folder list, the file list and the names they hand out.
 #include "TestTree.h"
+#include "core/NamePattern.h"
 #include "system/DirList.h"
 #include "system/FileList.h"
 #include "system/FileNameCodec.h"
-#include "core/NamePattern.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -48,7 +48,8 @@ void TestFileLists::fileNameRoundTrip()
 
 void TestFileLists::displayTextShowsBadBytes()
 {
-    QCOMPARE(FileNameCodec::displayText(FileNameCodec::decode("caf\xe9.txt")), QString::fromUtf8("caf\xef\xbf\xbd.txt"));
+    QCOMPARE(FileNameCodec::displayText(FileNameCodec::decode("caf\xe9.txt")),
+             QString::fromUtf8("caf\xef\xbf\xbd.txt"));
     // U+10080 is a surrogate pair whose low half looks like an escape.
     const QString pair = FileNameCodec::decode("\xf0\x90\x82\x80");
     QCOMPARE(FileNameCodec::displayText(pair), pair);
@@ -59,21 +60,36 @@ void TestFileLists::namePattern_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("matches");
-    QTest::newRow("star dot star, no dot") << "*.*" << "README" << true;
-    QTest::newRow("star dot star in a list") << "*.txt;*.*" << "README" << true;
-    QTest::newRow("extension") << "*.txt" << "notes.txt" << true;
-    QTest::newRow("extension, other case") << "*.txt" << "NOTES.TXT" << true;
-    QTest::newRow("extension, no match") << "*.txt" << "notes.md" << false;
-    QTest::newRow("question mark") << "a?.c" << "ab.c" << true;
-    QTest::newRow("question mark, too long") << "a?.c" << "abc.c" << false;
-    QTest::newRow("list, second") << "*.c;*.h" << "main.h" << true;
-    QTest::newRow("list with blanks") << "*.c ; *.h" << "main.h" << true;
-    QTest::newRow("bracket is literal") << "[ab].txt" << "a.txt" << false;
-    QTest::newRow("bracket literal match") << "[ab].txt" << "[ab].txt" << true;
-    QTest::newRow("number sign is literal") << "#1" << "#1" << true;
-    QTest::newRow("number sign not a digit") << "#1" << "11" << false;
-    QTest::newRow("empty pattern lists all") << "" << "x" << true;
-    QTest::newRow("non-ASCII case") << "\u00c9T\u00c9.*" << "\u00e9t\u00e9.doc" << true;
+    QTest::newRow("star dot star, no dot") << "*.*"
+                                           << "README" << true;
+    QTest::newRow("star dot star in a list") << "*.txt;*.*"
+                                             << "README" << true;
+    QTest::newRow("extension") << "*.txt"
+                               << "notes.txt" << true;
+    QTest::newRow("extension, other case") << "*.txt"
+                                           << "NOTES.TXT" << true;
+    QTest::newRow("extension, no match") << "*.txt"
+                                         << "notes.md" << false;
+    QTest::newRow("question mark") << "a?.c"
+                                   << "ab.c" << true;
+    QTest::newRow("question mark, too long") << "a?.c"
+                                             << "abc.c" << false;
+    QTest::newRow("list, second") << "*.c;*.h"
+                                  << "main.h" << true;
+    QTest::newRow("list with blanks") << "*.c ; *.h"
+                                      << "main.h" << true;
+    QTest::newRow("bracket is literal") << "[ab].txt"
+                                        << "a.txt" << false;
+    QTest::newRow("bracket literal match") << "[ab].txt"
+                                           << "[ab].txt" << true;
+    QTest::newRow("number sign is literal") << "#1"
+                                            << "#1" << true;
+    QTest::newRow("number sign not a digit") << "#1"
+                                             << "11" << false;
+    QTest::newRow("empty pattern lists all") << ""
+                                             << "x" << true;
+    QTest::newRow("non-ASCII case") << "\u00c9T\u00c9.*"
+                                    << "\u00e9t\u00e9.doc" << true;
 }
 
 void TestFileLists::namePattern()

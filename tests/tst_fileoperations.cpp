@@ -2,9 +2,9 @@
 // real trash in a scratch data folder, with its dialogs answered as a user
 // would. Tests that need a second file system mount a tmpfs, which takes
 // root; they are skipped otherwise.
-#include "widgets/FileOperationDialogs.h"
 #include "core/FileOperationRules.h"
 #include "system/fileops/GioFileOperationService.h"
+#include "widgets/FileOperationDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -48,8 +48,9 @@ public:
     ScratchDir &operator=(const ScratchDir &) = delete;
     ~ScratchDir()
     {
-        nftw(path().constData(), [](const char *entry, const struct stat *, int, FTW *) { return ::remove(entry); },
-             16, FTW_DEPTH | FTW_PHYS);
+        nftw(
+            path().constData(), [](const char *entry, const struct stat *, int, FTW *) { return ::remove(entry); }, 16,
+            FTW_DEPTH | FTW_PHYS);
     }
     bool isValid() const { return dir_.isValid(); }
     QByteArray path() const { return QFile::encodeName(dir_.path()); }
@@ -141,10 +142,7 @@ public:
     }
     bool isMounted() const { return mounted_; }
     QByteArray path() const { return dir_.path(); }
-    bool makeReadOnly()
-    {
-        return mount(nullptr, path().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
+    bool makeReadOnly() { return mount(nullptr, path().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
 
 private:
     ScratchDir dir_;
@@ -175,9 +173,9 @@ public:
 
     bool answeredAll() const { return steps_.isEmpty(); }
     int clicks() const { return clicks_; }
-    QStringList texts;            // what each answered dialog said
-    QList<QStringList> buttons;   // the buttons each answered dialog offered
-    QStringList unexpected;       // the names of dialogs no step expected
+    QStringList texts;          // what each answered dialog said
+    QList<QStringList> buttons; // the buttons each answered dialog offered
+    QStringList unexpected;     // the names of dialogs no step expected
 
 private:
     void answer()
@@ -225,8 +223,8 @@ private:
     std::atomic<int> clicks_ = 0;
 };
 
-FileOperationRequest request(Operation operation, const QList<QByteArray> &sources,
-                             const QByteArray &destination = {}, quint32 flags = FileOperationRequest::allowUndo)
+FileOperationRequest request(Operation operation, const QList<QByteArray> &sources, const QByteArray &destination = {},
+                             quint32 flags = FileOperationRequest::allowUndo)
 {
     FileOperationRequest request;
     request.operation = operation;
@@ -240,8 +238,8 @@ FileOperationRequest request(Operation operation, const QList<QByteArray> &sourc
 // apart.
 QList<QByteArray> awkwardNames()
 {
-    return {"two  blanks.txt", "it's \"quoted\".txt", "semi;colon", "$(touch pwned)", "caf\xe9 latin1.txt",
-            "-starts-with-dash", "50%41 escaped.txt"};
+    return {"two  blanks.txt",    "it's \"quoted\".txt", "semi;colon",       "$(touch pwned)",
+            "caf\xe9 latin1.txt", "-starts-with-dash",   "50%41 escaped.txt"};
 }
 
 } // namespace
@@ -334,22 +332,21 @@ void TestFileOperations::freeName_data()
     const QByteArray longStem(251, 'x');
     const QByteArray longUtf8 = QString(125, QChar(0xe9)).toUtf8(); // 250 bytes
     QTest::newRow("extension") << QByteArray("a.txt") << false << QList<QByteArray>{} << QByteArray("a (2).txt");
-    QTest::newRow("counts past taken")
-        << QByteArray("a.txt") << false << QList<QByteArray>{"a (2).txt", "a (3).txt"} << QByteArray("a (4).txt");
+    QTest::newRow("counts past taken") << QByteArray("a.txt") << false << QList<QByteArray>{"a (2).txt", "a (3).txt"}
+                                       << QByteArray("a (4).txt");
     QTest::newRow("no extension") << QByteArray("README") << false << QList<QByteArray>{} << QByteArray("README (2)");
     QTest::newRow("leading dot") << QByteArray(".profile") << false << QList<QByteArray>{}
                                  << QByteArray(".profile (2)");
-    QTest::newRow("last dot") << QByteArray("a.tar.gz") << false << QList<QByteArray>{}
-                              << QByteArray("a.tar (2).gz");
+    QTest::newRow("last dot") << QByteArray("a.tar.gz") << false << QList<QByteArray>{} << QByteArray("a.tar (2).gz");
     QTest::newRow("folder keeps dots") << QByteArray("v1.2") << true << QList<QByteArray>{} << QByteArray("v1.2 (2)");
     QTest::newRow("counter is not reused")
         << QByteArray("a (2).txt") << false << QList<QByteArray>{} << QByteArray("a (2) (2).txt");
     QTest::newRow("bytes that are not UTF-8")
         << QByteArray("caf\xe9.txt") << false << QList<QByteArray>{} << QByteArray("caf\xe9 (2).txt");
-    QTest::newRow("longest name shortened") << longStem + ".txt" << false << QList<QByteArray>{}
-                                            << QByteArray(247, 'x') + " (2).txt";
-    QTest::newRow("never cuts a UTF-8 sequence") << longUtf8 + ".txt" << false << QList<QByteArray>{}
-                                                 << longUtf8.left(246) + " (2).txt";
+    QTest::newRow("longest name shortened")
+        << longStem + ".txt" << false << QList<QByteArray>{} << QByteArray(247, 'x') + " (2).txt";
+    QTest::newRow("never cuts a UTF-8 sequence")
+        << longUtf8 + ".txt" << false << QList<QByteArray>{} << longUtf8.left(246) + " (2).txt";
 }
 
 void TestFileOperations::freeName()
@@ -841,8 +838,8 @@ void TestFileOperations::confirmDelete_data()
                              << false << false;
     QTest::newRow("three") << 3 << undo << QString(Names::yesButton) << "Move these 3 items to the trash?" << true
                            << true;
-    QTest::newRow("permanently") << 2 << 0u << QString(Names::yesButton) << "Delete these 2 items permanently?"
-                                 << true << false;
+    QTest::newRow("permanently") << 2 << 0u << QString(Names::yesButton) << "Delete these 2 items permanently?" << true
+                                 << false;
     QTest::newRow("permanently, no") << 2 << 0u << QString(Names::noButton) << "Delete these 2 items permanently?"
                                      << false << false;
 }

@@ -117,8 +117,8 @@ void TestFolderWalk::turnsAndFilesInWalkOrder()
 {
     QCOMPARE(walk(), short(0));
     const QStringList expected{
-        "turn .",      "turn y",       "show y/",     "file y1.txt", "turn x", "turn x/deep",
-        "show x/deep/", "file d.txt", "show x/", "file x1.txt", "show .",  "file a.txt",
+        "turn .",       "turn y",     "show y/", "file y1.txt", "turn x", "turn x/deep",
+        "show x/deep/", "file d.txt", "show x/", "file x1.txt", "show .", "file a.txt",
     };
     QCOMPARE(host_->log, expected);
     QCOMPARE(dirList_->Path(), tree_->path());

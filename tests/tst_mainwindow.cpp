@@ -3,9 +3,9 @@
 #include "MemoryStore.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Search1.h"
-#include "widgets/Twips.h"
 #include "system/FileList.h"
 #include "system/SettingsStore.h"
+#include "widgets/Twips.h"
 #include "widgets/UpDown.h"
 
 #include <QCheckBox>
@@ -106,8 +106,12 @@ void TestMainWindow::startsWithAnEmptyStore()
 void TestMainWindow::startsWithStoredValues()
 {
     MemoryStore store;
-    store.values = {{"window/top", "3000"},   {"window/left", "1500"},   {"window/height", "7200"},
-                    {"window/width", "9000"}, {"misc/lookin", "/nowhere/at all"}, {"misc/subdir", "0"}};
+    store.values = {{"window/top", "3000"},
+                    {"window/left", "1500"},
+                    {"window/height", "7200"},
+                    {"window/width", "9000"},
+                    {"misc/lookin", "/nowhere/at all"},
+                    {"misc/subdir", "0"}};
     Form1 form(&store);
     const QRect outer = outerTwips(form);
     QVERIFY(qAbs(outer.y() - 3000) <= 15);
@@ -130,14 +134,22 @@ void TestMainWindow::storedGarbageFallsBackPerValue_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("top not a number") << "window/top" << "abc";
-    QTest::newRow("left infinite") << "window/left" << "1e400";
-    QTest::newRow("height negative") << "window/height" << "-500";
-    QTest::newRow("height huge") << "window/height" << "99999999999";
-    QTest::newRow("width zero") << "window/width" << "0";
-    QTest::newRow("width empty") << "window/width" << "";
-    QTest::newRow("subdir not a number") << "misc/subdir" << "yes";
-    QTest::newRow("subdir out of range") << "misc/subdir" << "7";
+    QTest::newRow("top not a number") << "window/top"
+                                      << "abc";
+    QTest::newRow("left infinite") << "window/left"
+                                   << "1e400";
+    QTest::newRow("height negative") << "window/height"
+                                     << "-500";
+    QTest::newRow("height huge") << "window/height"
+                                 << "99999999999";
+    QTest::newRow("width zero") << "window/width"
+                                << "0";
+    QTest::newRow("width empty") << "window/width"
+                                 << "";
+    QTest::newRow("subdir not a number") << "misc/subdir"
+                                         << "yes";
+    QTest::newRow("subdir out of range") << "misc/subdir"
+                                         << "7";
 }
 
 void TestMainWindow::storedGarbageFallsBackPerValue()
@@ -149,7 +161,7 @@ void TestMainWindow::storedGarbageFallsBackPerValue()
     const QRect designOuter = outerTwips(designed);
 
     MemoryStore store;
-    store.values = {{"window/top", "2000"}, {"window/left", "1000"}, {"window/height", "6000"},
+    store.values = {{"window/top", "2000"},   {"window/left", "1000"}, {"window/height", "6000"},
                     {"window/width", "8000"}, {"misc/lookin", "/tmp"}, {"misc/subdir", "0"}};
     store.values.insert(key, value);
     Form1 form(&store);
@@ -186,14 +198,15 @@ void TestMainWindow::closeWritesSixValuesInOrder()
         form.close();
     QVERIFY(!form.isVisible());
     const QRect outer = outerTwips(form);
-    QCOMPARE(store.writes, QStringList({
-                               QStringLiteral("window/top=%1").arg(outer.y()),
-                               QStringLiteral("window/left=%1").arg(outer.x()),
-                               QStringLiteral("window/height=%1").arg(outer.height()),
-                               QStringLiteral("window/width=%1").arg(outer.width()),
-                               QStringLiteral("misc/lookin=/typed/but missing"),
-                               QStringLiteral("misc/subdir=0"),
-                           }));
+    QCOMPARE(store.writes,
+             QStringList({
+                 QStringLiteral("window/top=%1").arg(outer.y()),
+                 QStringLiteral("window/left=%1").arg(outer.x()),
+                 QStringLiteral("window/height=%1").arg(outer.height()),
+                 QStringLiteral("window/width=%1").arg(outer.width()),
+                 QStringLiteral("misc/lookin=/typed/but missing"),
+                 QStringLiteral("misc/subdir=0"),
+             }));
 }
 
 void TestMainWindow::placementSurvivesARestart()
@@ -358,8 +371,12 @@ void TestMainWindow::takeItem_data()
     QTest::addColumn<QString>("rest");
     QTest::newRow("first of two") << QStringLiteral("/\0/home\0\0") << "/" << QStringLiteral("/home\0\0");
     QTest::newRow("last") << QStringLiteral("/home\0\0") << "/home" << QStringLiteral("\0");
-    QTest::newRow("no NUL") << "abc" << "" << "abc";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("no NUL") << "abc"
+                            << ""
+                            << "abc";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void TestMainWindow::takeItem()

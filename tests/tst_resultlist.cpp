@@ -1,6 +1,6 @@
 // The result list: its columns, its order and the item interface.
-#include "widgets/ListView.h"
 #include "core/ResultOrder.h"
+#include "widgets/ListView.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -53,16 +53,26 @@ void TestResultList::naturalCompare_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("sign");
-    QTest::newRow("numbers by value") << "file9" << "file10" << -1;
-    QTest::newRow("case ignored") << "apple" << "Banana" << -1;
-    QTest::newRow("case ignored, reversed") << "Banana" << "apple" << 1;
-    QTest::newRow("prefix first") << "abc" << "abcd" << -1;
-    QTest::newRow("equal") << "same" << "same" << 0;
-    QTest::newRow("case only: total order") << "A" << "a" << -1;
-    QTest::newRow("leading zeros equal value") << "x007" << "x7" << -1;
-    QTest::newRow("long numbers") << "v123456789012345678901" << "v99" << 1;
-    QTest::newRow("non-ASCII folded") << "\u00e9t\u00e9" << "\u00c9T\u00c9z" << -1;
-    QTest::newRow("digit before letter") << "1" << "a" << -1;
+    QTest::newRow("numbers by value") << "file9"
+                                      << "file10" << -1;
+    QTest::newRow("case ignored") << "apple"
+                                  << "Banana" << -1;
+    QTest::newRow("case ignored, reversed") << "Banana"
+                                            << "apple" << 1;
+    QTest::newRow("prefix first") << "abc"
+                                  << "abcd" << -1;
+    QTest::newRow("equal") << "same"
+                           << "same" << 0;
+    QTest::newRow("case only: total order") << "A"
+                                            << "a" << -1;
+    QTest::newRow("leading zeros equal value") << "x007"
+                                               << "x7" << -1;
+    QTest::newRow("long numbers") << "v123456789012345678901"
+                                  << "v99" << 1;
+    QTest::newRow("non-ASCII folded") << "\u00e9t\u00e9"
+                                      << "\u00c9T\u00c9z" << -1;
+    QTest::newRow("digit before letter") << "1"
+                                         << "a" << -1;
 }
 
 void TestResultList::naturalCompare()
@@ -204,8 +214,7 @@ void TestResultList::selectionSurvivesRowsAddedBefore()
     view.ListItems().Add(row("m"));
     view.ListItems().Add(row("z"));
     view.ListItems().Count();
-    view.selectionModel()->select(view.model()->index(1, 0),
-                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view.selectionModel()->select(view.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     view.ListItems().Add(row("a"));
     view.ListItems().Add(row("b"));
     QCOMPARE(shownNames(view), QStringList({"a", "b", "m", "z"}));

@@ -38,8 +38,8 @@ struct Window {
     {
         for (const QString &path : paths) {
             const qsizetype slash = path.lastIndexOf(u'/');
-            form.ListView1->ListItems().Add(ResultRow{path.mid(slash + 1), path.left(slash + 1), 0, 0,
-                                                      ResultRow::Finding::NotTested, 0});
+            form.ListView1->ListItems().Add(
+                ResultRow{path.mid(slash + 1), path.left(slash + 1), 0, 0, ResultRow::Finding::NotTested, 0});
         }
         form.ListView1->ListItems().Count();
     }
@@ -116,15 +116,15 @@ void TestResults::initTestCase()
     const QString recorder = desktop_.path() + "/recorder";
     QFile script(recorder);
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nrole=$1; shift\nfor a in \"$@\"; do printf '%s %s\\n' \"$role\" \"$a\" >> \"" +
-                 QFile::encodeName(log_) + "\"; done\n");
+    script.write("#!/bin/sh\nrole=$1; shift\nfor a in \"$@\"; do printf '%s %s\\n' \"$role\" \"$a\" >> \""
+                 + QFile::encodeName(log_) + "\"; done\n");
     script.close();
     QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     for (const char *role : {"viewer", "editor"}) {
         QFile entry(data + QStringLiteral("/applications/tarn-test-%1.desktop").arg(QLatin1String(role)));
         QVERIFY(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + QFile::encodeName(recorder) + " " +
-                    role + " %f\nMimeType=image/png;text/plain;\n");
+        entry.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + QFile::encodeName(recorder) + " " + role
+                    + " %f\nMimeType=image/png;text/plain;\n");
     }
     QFile defaults(config + "/mimeapps.list");
     QVERIFY(defaults.open(QIODevice::WriteOnly));
@@ -143,9 +143,9 @@ void TestResults::optionsMenuAsDesigned()
     QVERIFY(menus.size() >= 2);
     QCOMPARE(menus[0]->text(), QStringLiteral("File"));
     QCOMPARE(menus[1]->text(), QStringLiteral("&Options"));
-    const QStringList names{"mnuLVPopupProperties", "mnuLVPopupView", "mnuLVPopupViewAss", "mnuLVPopupViewNot",
-                            "mnuLVPopupViewInt", "mnuFileOperation", "mnuFileOp(1)", "mnuFileOp(2)",
-                            "mnuFileOp(3)", "mnuFileOp(4)"};
+    const QStringList names{"mnuLVPopupProperties", "mnuLVPopupView",   "mnuLVPopupViewAss", "mnuLVPopupViewNot",
+                            "mnuLVPopupViewInt",    "mnuFileOperation", "mnuFileOp(1)",      "mnuFileOp(2)",
+                            "mnuFileOp(3)",         "mnuFileOp(4)"};
     for (const QString &name : names)
         QVERIFY2(window.form.findChild<QObject *>(name), qPrintable(name));
     QCOMPARE(window.form.mnuFileOp[1]->text(), QStringLiteral("&Move"));
@@ -339,8 +339,8 @@ void TestResults::propertiesGoToTheFileManager()
         QSKIP("no session bus; run under dbus-run-session");
     QDBusConnection fileManagerBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "file-manager");
     FakeFileManager fileManager;
-    QVERIFY(fileManagerBus.registerObject("/org/freedesktop/FileManager1", &fileManager,
-                                          QDBusConnection::ExportAllSlots));
+    QVERIFY(
+        fileManagerBus.registerObject("/org/freedesktop/FileManager1", &fileManager, QDBusConnection::ExportAllSlots));
     QVERIFY(fileManagerBus.registerService("org.freedesktop.FileManager1"));
     Window window;
     window.addRows({"/d/with blank.txt"});

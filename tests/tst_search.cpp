@@ -2,10 +2,10 @@
 #include "MemoryStore.h"
 #include "TestTree.h"
 #include "mainwindow/Form1.h"
-#include "widgets/AnimationControl.h"
 #include "system/DirList.h"
 #include "system/FileNameCodec.h"
 #include "system/FolderReader.h"
+#include "widgets/AnimationControl.h"
 #include "widgets/ListView.h"
 #include "widgets/StatusPanel.h"
 
@@ -56,7 +56,9 @@ QStringList rowNames(Form1 &form)
 class OnEnteringFolder : public QObject {
 public:
     OnEnteringFolder(Form1 &form, const QString &suffix, std::function<void()> action)
-        : form_(form), suffix_(suffix), action_(std::move(action))
+        : form_(form)
+        , suffix_(suffix)
+        , action_(std::move(action))
     {
         timer_.setInterval(0);
         connect(&timer_, &QTimer::timeout, this, [this] {
@@ -226,21 +228,29 @@ void TestSearch::contentTest_data()
     QTest::newRow("no match") << QByteArray("xyz") << "abc" << false << false << "";
     QTest::newRow("case ignored") << QByteArray("say hello") << "Hello" << false << false << "Pos: 5";
     QTest::newRow("case kept") << QByteArray("say hello") << "Hello" << true << false << "";
-    QTest::newRow("characters before counted") << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80" "abc") << "abc"
-                                               << true << false << "Pos: 4";
-    QTest::newRow("bad byte is one character") << QByteArray("\xff" "x" "\x80" "abc") << "abc" << true << false
-                                               << "Pos: 4";
-    QTest::newRow("UTF-8 mark not counted") << QByteArray("\xef\xbb\xbf" "abc") << "abc" << true << false << "Pos: 1";
-    QTest::newRow("UTF-16 text") << QByteArray("\xff\xfe" "a\0b\0c\0", 8) << "bc" << true << false << "Pos: 2";
-    QTest::newRow("non-ASCII case ignored") << QByteArray("\xc3\x89T\xc3\x89") << "\u00e9t\u00e9" << false << false
-                                            << "Pos: 1";
+    QTest::newRow("characters before counted") << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"
+                                                             "abc")
+                                               << "abc" << true << false << "Pos: 4";
+    QTest::newRow("bad byte is one character") << QByteArray("\xff"
+                                                             "x"
+                                                             "\x80"
+                                                             "abc")
+                                               << "abc" << true << false << "Pos: 4";
+    QTest::newRow("UTF-8 mark not counted") << QByteArray("\xef\xbb\xbf"
+                                                          "abc")
+                                            << "abc" << true << false << "Pos: 1";
+    QTest::newRow("UTF-16 text") << QByteArray("\xff\xfe"
+                                               "a\0b\0c\0",
+                                               8)
+                                 << "bc" << true << false << "Pos: 2";
+    QTest::newRow("non-ASCII case ignored")
+        << QByteArray("\xc3\x89T\xc3\x89") << "\u00e9t\u00e9" << false << false << "Pos: 1";
     QTest::newRow("criteria, whole text") << QByteArray("abc") << "abc" << true << true << "Criteria matched";
     QTest::newRow("criteria, more text") << QByteArray("abcd") << "abc" << true << true << "";
     QTest::newRow("criteria, anywhere") << QByteArray("xxabcxx") << "*abc*" << true << true << "Criteria matched";
-    QTest::newRow("criteria, case ignored") << QByteArray("XXABCXX") << "*abc*" << false << true
-                                            << "Criteria matched";
-    QTest::newRow("criteria, over lines") << QByteArray("one\ntwo 42\n") << "one*##*" << true << true
-                                          << "Criteria matched";
+    QTest::newRow("criteria, case ignored") << QByteArray("XXABCXX") << "*abc*" << false << true << "Criteria matched";
+    QTest::newRow("criteria, over lines")
+        << QByteArray("one\ntwo 42\n") << "one*##*" << true << true << "Criteria matched";
 }
 
 void TestSearch::contentTest()
@@ -323,8 +333,7 @@ void TestSearch::criterionChangedDuringWalkAppliesAfter()
         tree.file(file, "abc");
     MemoryStore store;
     Form1 form(&store);
-    OnEnteringFolder change(form, QStringLiteral("/s1"),
-                            [&form] { form.txtSString->setText(QStringLiteral("zzz")); });
+    OnEnteringFolder change(form, QStringLiteral("/s1"), [&form] { form.txtSString->setText(QStringLiteral("zzz")); });
     search(form, tree.path());
     QVERIFY(change.done());
     QCOMPARE(rowFolders(form), QStringList({tree.path("s2/")}));
@@ -409,7 +418,8 @@ void TestSearch::vanishedFolderIsSkipped()
         tree.file(file);
     MemoryStore store;
     Form1 form(&store);
-    OnEnteringFolder remove(form, QStringLiteral("/s3"), [&tree] { QVERIFY(QDir(tree.path("s2")).removeRecursively()); });
+    OnEnteringFolder remove(form, QStringLiteral("/s3"),
+                            [&tree] { QVERIFY(QDir(tree.path("s2")).removeRecursively()); });
     search(form, tree.path());
     QVERIFY(remove.done());
     QCOMPARE(rowFolders(form), QStringList({tree.path("s3/"), tree.path("s1/"), tree.path() + "/"}));
@@ -427,7 +437,8 @@ void TestSearch::unreadableFolderIsSkipped()
     MemoryStore store;
     Form1 form(&store);
     search(form, tree.path());
-    QFile::setPermissions(tree.path("closed"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(tree.path("closed"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(rowFolders(form), QStringList({tree.path("open/")}));
     verifyIdleAfterSearch(form);
 }

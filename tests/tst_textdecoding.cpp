@@ -36,11 +36,17 @@ void TestTextDecoding::decodeText_data()
 
     QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("ASCII") << QByteArray("plain") << "plain";
-    QTest::newRow("multibyte") << QByteArray("gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC") << "grüße €";
+    QTest::newRow("multibyte") << QByteArray("gr\xC3\xBC\xC3\x9F"
+                                             "e \xE2\x82\xAC")
+                               << "grüße €";
     QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80") << QStringLiteral("\U0001F600");
-    QTest::newRow("stray continuation") << QByteArray("a\x80" "b") << "a" + lone(0xDC80) + "b";
+    QTest::newRow("stray continuation") << QByteArray("a\x80"
+                                                      "b")
+                                        << "a" + lone(0xDC80) + "b";
     QTest::newRow("invalid lead bytes") << QByteArray("\xC0\xFF") << lone(0xDCC0) + lone(0xDCFF);
-    QTest::newRow("cut by ASCII") << QByteArray("\xE2\x82" "x") << lone(0xDCE2) + lone(0xDC82) + "x";
+    QTest::newRow("cut by ASCII") << QByteArray("\xE2\x82"
+                                                "x")
+                                  << lone(0xDCE2) + lone(0xDC82) + "x";
     QTest::newRow("cut by a new lead") << QByteArray("\xE2\xE2\x82\xAC") << lone(0xDCE2) + "€";
     QTest::newRow("cut by the end") << QByteArray("a\xF0\x9F\x98") << "a" + lone(0xDCF0) + lone(0xDC9F) + lone(0xDC98);
     QTest::newRow("overlong") << QByteArray("\xE0\x80\xAF") << lone(0xDCE0) + lone(0xDC80) + lone(0xDCAF);
@@ -48,7 +54,9 @@ void TestTextDecoding::decodeText_data()
     QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80")
                                     << lone(0xDCF4) + lone(0xDC90) + lone(0xDC80) + lone(0xDC80);
     QTest::newRow("highest code") << QByteArray("\xF4\x8F\xBF\xBF") << QStringLiteral("\U0010FFFF");
-    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF" "abc") << "abc";
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF"
+                                              "abc")
+                                << "abc";
     QTest::newRow("UTF-8 mark only") << QByteArray("\xEF\xBB\xBF") << QString();
     QTest::newRow("half a UTF-8 mark") << QByteArray("\xEF\xBB") << lone(0xDCEF) + lone(0xDCBB);
     QTest::newRow("UTF-16LE") << utf16le(u"a\U0001F600b") << QStringLiteral("a\U0001F600b");
@@ -73,7 +81,8 @@ void TestTextDecoding::decoderTakesAnySplit_data()
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("UTF-8") << QByteArray("a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80z");
-    QTest::newRow("invalid UTF-8") << QByteArray("\xE2\x82" "x\xF0\x9F\xE2\x82\xAC\x80\xFF");
+    QTest::newRow("invalid UTF-8") << QByteArray("\xE2\x82"
+                                                 "x\xF0\x9F\xE2\x82\xAC\x80\xFF");
     QTest::newRow("UTF-16LE") << utf16le(QStringLiteral("a\U0001F600") + lone(0xD83D) + "b") + 'c';
     QTest::newRow("UTF-16BE") << utf16be(QStringLiteral("\U0001F600") + lone(0xDE00) + "b");
 }
@@ -108,13 +117,16 @@ void TestTextDecoding::simpleLower_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("ASCII") << "Hello, World [@`{]" << "hello, world [@`{]";
-    QTest::newRow("Latin") << "ÄÖÜ É" << "äöü é";
+    QTest::newRow("ASCII") << "Hello, World [@`{]"
+                           << "hello, world [@`{]";
+    QTest::newRow("Latin") << "ÄÖÜ É"
+                           << "äöü é";
     QTest::newRow("Kelvin sign") << QStringLiteral("\u212A") << "k";
     QTest::newRow("Ohm sign") << QStringLiteral("\u2126") << QStringLiteral("\u03C9");
     QTest::newRow("capital I with dot") << QStringLiteral("\u0130") << "i";
     QTest::newRow("capital sharp s") << QStringLiteral("\u1E9E") << QStringLiteral("\u00DF");
-    QTest::newRow("no final sigma") << "ΣΑΣ" << "σασ";
+    QTest::newRow("no final sigma") << "ΣΑΣ"
+                                    << "σασ";
     QTest::newRow("outside the BMP") << QStringLiteral("\U00010400") << QStringLiteral("\U00010428");
     QTest::newRow("lone surrogates stay") << lone(0xDC80) + "A" + lone(0xD800) << lone(0xDC80) + "a" + lone(0xD800);
 }

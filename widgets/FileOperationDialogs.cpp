@@ -62,8 +62,7 @@ QString fileFacts(qint64 size, const QDateTime &modified)
         .arg(locale.formattedDataSize(size), locale.toString(modified, QLocale::ShortFormat));
 }
 
-QPushButton *addNamedButton(QMessageBox &box, const QString &text, QMessageBox::ButtonRole role,
-                            QLatin1StringView name)
+QPushButton *addNamedButton(QMessageBox &box, const QString &text, QMessageBox::ButtonRole role, QLatin1StringView name)
 {
     QPushButton *button = box.addButton(text, role);
     button->setObjectName(name);
@@ -129,19 +128,17 @@ Answer<ConflictChoice> FileOperationDialogs::askConflict(const FileConflict &con
                           QStringLiteral("%1 named %2 already exists in %3.")
                               .arg(kind, quoted(shownName(conflict.existing)), quoted(shownFolder(conflict.existing))),
                           Names::conflict, questionParent());
-    const QString existing = conflict.existingIsFolder
-                                 ? QStringLiteral("a folder")
-                                 : fileFacts(conflict.existingSize, conflict.existingModified);
-    box->setInformativeText(QStringLiteral("Existing: %1\nNew: %2 (from %3)")
-                                .arg(existing, fileFacts(conflict.sourceSize, conflict.sourceModified),
-                                     shown(conflict.source)));
+    const QString existing = conflict.existingIsFolder ? QStringLiteral("a folder")
+                                                       : fileFacts(conflict.existingSize, conflict.existingModified);
+    box->setInformativeText(
+        QStringLiteral("Existing: %1\nNew: %2 (from %3)")
+            .arg(existing, fileFacts(conflict.sourceSize, conflict.sourceModified), shown(conflict.source)));
     QPushButton *replace =
         addNamedButton(*box, QStringLiteral("&Replace"), QMessageBox::AcceptRole, Names::replaceButton);
     QPushButton *skip = addNamedButton(*box, QStringLiteral("&Skip"), QMessageBox::RejectRole, Names::skipButton);
     QPushButton *keepBoth =
         addNamedButton(*box, QStringLiteral("&Keep both"), QMessageBox::AcceptRole, Names::keepBothButton);
-    QPushButton *cancel =
-        addNamedButton(*box, QStringLiteral("Cancel"), QMessageBox::RejectRole, Names::cancelButton);
+    QPushButton *cancel = addNamedButton(*box, QStringLiteral("Cancel"), QMessageBox::RejectRole, Names::cancelButton);
     auto *applyToAll = new QCheckBox(QStringLiteral("&Apply to all remaining conflicts"));
     applyToAll->setObjectName(Names::applyToAllCheck);
     box->setCheckBox(applyToAll);
@@ -160,17 +157,16 @@ Answer<ConflictChoice> FileOperationDialogs::askConflict(const FileConflict &con
 
 Answer<PermanentDeleteChoice> FileOperationDialogs::askPermanentDelete(const QByteArray &path, const QString &reason)
 {
-    auto box = messageBox(QMessageBox::Warning, QStringLiteral("Delete permanently"),
-                          QStringLiteral("%1 cannot be moved to the trash. Delete it permanently?")
-                              .arg(quoted(shownName(path))),
-                          Names::permanentDelete, questionParent());
+    auto box = messageBox(
+        QMessageBox::Warning, QStringLiteral("Delete permanently"),
+        QStringLiteral("%1 cannot be moved to the trash. Delete it permanently?").arg(quoted(shownName(path))),
+        Names::permanentDelete, questionParent());
     box->setInformativeText(QStringLiteral("%1\n%2").arg(shown(path), reason));
     QPushButton *yes = addNamedButton(*box, QStringLiteral("&Yes"), QMessageBox::YesRole, Names::yesButton);
     QPushButton *yesToAll =
         addNamedButton(*box, QStringLiteral("Yes to &all"), QMessageBox::YesRole, Names::yesToAllButton);
     QPushButton *no = addNamedButton(*box, QStringLiteral("&No"), QMessageBox::NoRole, Names::noButton);
-    QPushButton *cancel =
-        addNamedButton(*box, QStringLiteral("Cancel"), QMessageBox::RejectRole, Names::cancelButton);
+    QPushButton *cancel = addNamedButton(*box, QStringLiteral("Cancel"), QMessageBox::RejectRole, Names::cancelButton);
     box->setDefaultButton(no);
     box->setEscapeButton(cancel);
     box->exec();
@@ -194,8 +190,7 @@ Answer<ErrorChoice> FileOperationDialogs::reportError(Operation operation, const
         skip = addNamedButton(*box, QStringLiteral("&Skip"), QMessageBox::AcceptRole, Names::skipButton);
         skipAll = addNamedButton(*box, QStringLiteral("S&kip all"), QMessageBox::AcceptRole, Names::skipAllButton);
     }
-    QPushButton *cancel =
-        addNamedButton(*box, QStringLiteral("Cancel"), QMessageBox::RejectRole, Names::cancelButton);
+    QPushButton *cancel = addNamedButton(*box, QStringLiteral("Cancel"), QMessageBox::RejectRole, Names::cancelButton);
     box->setDefaultButton(canSkip ? skip : cancel);
     box->setEscapeButton(cancel);
     box->exec();

@@ -19,9 +19,10 @@ public:
     FileOperationRules::Answer<FileOperationRules::ConflictChoice> askConflict(const FileConflict &conflict) override;
     FileOperationRules::Answer<FileOperationRules::PermanentDeleteChoice>
     askPermanentDelete(const QByteArray &path, const QString &reason) override;
-    FileOperationRules::Answer<FileOperationRules::ErrorChoice>
-    reportError(FileOperationRequest::Operation operation, const QByteArray &path, const QString &reason,
-                bool canSkip) override;
+    FileOperationRules::Answer<FileOperationRules::ErrorChoice> reportError(FileOperationRequest::Operation operation,
+                                                                            const QByteArray &path,
+                                                                            const QString &reason,
+                                                                            bool canSkip) override;
 
     void beginProgress(FileOperationRequest::Operation operation, std::function<void()> cancel) override;
     void updateProgress(const FileOperationProgress &progress) override;

@@ -9,7 +9,11 @@ class ListView;
 // One row of the list, by its 1-based number in the shown order.
 class ListItem {
 public:
-    ListItem(ListView *view, qsizetype number) : view_(view), number_(number) {}
+    ListItem(ListView *view, qsizetype number)
+        : view_(view)
+        , number_(number)
+    {
+    }
 
     QString Text() const;
     QString SubItems(int k) const; // k = 1..4: In folder, Size (kb), Date & Time, Result
@@ -25,7 +29,10 @@ private:
 // The rows of the list, numbered from 1.
 class ListItemCollection {
 public:
-    explicit ListItemCollection(ListView *view) : view_(view) {}
+    explicit ListItemCollection(ListView *view)
+        : view_(view)
+    {
+    }
 
     void Clear();
     void Add(ResultRow row);

@@ -1,7 +1,7 @@
 #include "widgets/ResultListModel.h"
 
-#include "system/FileNameCodec.h"
 #include "core/ResultOrder.h"
+#include "system/FileNameCodec.h"
 
 #include <algorithm>
 
@@ -13,10 +13,8 @@ struct ColumnFormat {
 };
 
 constexpr ColumnFormat columnFormats[ResultText::ColumnCount] = {
-    {"Name", Qt::AlignLeft | Qt::AlignVCenter},
-    {"In folder", Qt::AlignLeft | Qt::AlignVCenter},
-    {"Size (kb)", Qt::AlignRight | Qt::AlignVCenter},
-    {"Date & Time", Qt::AlignLeft | Qt::AlignVCenter},
+    {"Name", Qt::AlignLeft | Qt::AlignVCenter},       {"In folder", Qt::AlignLeft | Qt::AlignVCenter},
+    {"Size (kb)", Qt::AlignRight | Qt::AlignVCenter}, {"Date & Time", Qt::AlignLeft | Qt::AlignVCenter},
     {"Result", Qt::AlignHCenter | Qt::AlignVCenter},
 };
 

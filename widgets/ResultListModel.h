@@ -45,9 +45,9 @@ private:
     bool comesBefore(quint32 a, quint32 b) const;
     void updatePersistentIndexes(const std::vector<quint32> &oldOrder);
 
-    std::vector<ResultRow> rows_;   // in the order they were added
-    std::vector<quint32> order_;    // visible order: indexes into rows_
-    size_t firstPending_ = 0;       // rows_ from here on are not in order_ yet
+    std::vector<ResultRow> rows_; // in the order they were added
+    std::vector<quint32> order_;  // visible order: indexes into rows_
+    size_t firstPending_ = 0;     // rows_ from here on are not in order_ yet
     int sortKey_ = ResultText::Name;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QLocale locale_;

@@ -62,15 +62,13 @@ QByteArray randomToken()
 StepResult removeTree(const QByteArray &path, GCancellable *cancellable)
 {
     if (isFolder(linkStat(path))) {
-        const StepResult emptied = forEachChild(path, cancellable, [cancellable](const QByteArray &child) {
-            return removeTree(child, cancellable);
-        });
+        const StepResult emptied = forEachChild(
+            path, cancellable, [cancellable](const QByteArray &child) { return removeTree(child, cancellable); });
         if (!emptied.ok())
             return emptied;
     }
     GError *error = nullptr;
-    return g_file_delete(fileAt(path).get(), cancellable, &error) ? StepResult::done()
-                                                                  : StepResult::fromGError(error);
+    return g_file_delete(fileAt(path).get(), cancellable, &error) ? StepResult::done() : StepResult::fromGError(error);
 }
 
 qint64 treeBytes(const QByteArray &path, const struct stat &facts, bool descend)

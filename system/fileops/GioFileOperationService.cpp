@@ -16,7 +16,8 @@ void GioFileOperationService::run(const FileOperationRequest &request)
     if (request.sources.isEmpty())
         return;
     const bool permanently = !(request.flags & FileOperationRequest::allowUndo);
-    if (request.operation == FileOperationRequest::Operation::Delete && !ui_.confirmDelete(request.sources, permanently))
+    if (request.operation == FileOperationRequest::Operation::Delete
+        && !ui_.confirmDelete(request.sources, permanently))
         return;
     FileOps::Session(ui_, request, chunkObserver_).exec();
 }

@@ -103,8 +103,8 @@ StepResult TreeCopier::copyData(int from, int to, qint64 size)
     for (;;) {
         if (g_cancellable_is_cancelled(cancellable_))
             return StepResult::cancelled();
-        const ssize_t count = inKernel ? copy_file_range(from, nullptr, to, nullptr, size_t(chunkBytes), 0)
-                                       : readThenWrite(from, to);
+        const ssize_t count =
+            inKernel ? copy_file_range(from, nullptr, to, nullptr, size_t(chunkBytes), 0) : readThenWrite(from, to);
         if (count < 0 && errno == EINTR)
             continue;
         // Files of /proc and the like claim to be empty to the kernel copy.

@@ -12,8 +12,8 @@ using Operation = FileOperationRequest::Operation;
 
 namespace FileOps {
 
-Worker::Worker(const FileOperationRequest &request, UiBridge &ui, ProgressState &progress,
-               GCancellable *cancellable, const GioFileOperationService::ChunkObserver &chunkObserver)
+Worker::Worker(const FileOperationRequest &request, UiBridge &ui, ProgressState &progress, GCancellable *cancellable,
+               const GioFileOperationService::ChunkObserver &chunkObserver)
     : request_(request)
     , ui_(ui)
     , progress_(progress)
@@ -49,9 +49,8 @@ Worker::Flow Worker::failed(const QByteArray &path, const StepResult &result)
         return Flow::Stop;
     if (errorAnswer_.choice() == ErrorChoice::Skip)
         return Flow::Continue;
-    const auto answer = ui_.ask([&](FileOperationUi &ui) {
-        return ui.reportError(request_.operation, path, result.message(), true);
-    });
+    const auto answer =
+        ui_.ask([&](FileOperationUi &ui) { return ui.reportError(request_.operation, path, result.message(), true); });
     errorAnswer_.record(answer);
     return answer.choice == ErrorChoice::Skip ? Flow::Continue : Flow::Stop;
 }
@@ -131,8 +130,9 @@ bool Worker::openDestination()
     else if (!S_ISDIR(destinationFacts_.st_mode))
         problem = ENOTDIR;
     if (problem) {
-        reportFatal(destination_, QStringLiteral("The destination folder cannot be used: %1")
-                                      .arg(QString::fromUtf8(g_strerror(problem))));
+        reportFatal(
+            destination_,
+            QStringLiteral("The destination folder cannot be used: %1").arg(QString::fromUtf8(g_strerror(problem))));
         return false;
     }
     resolvedDestination_ = *resolved;
