@@ -4,8 +4,9 @@
 #include "core/Utf16Decoder.h"
 #include "core/Utf8Decoder.h"
 
-// The decoders below take a file's bytes chunk by chunk, in any pieces: a
-// sequence split between two chunks is put together. Call finish() after
+// The decoders (this one, Utf8Decoder, Utf16Decoder) take a file's bytes
+// chunk by chunk, in any pieces: a sequence split between two chunks is put
+// together. Call finish() after
 // the last chunk. They hand the text to a sink, an object with
 //   void character(char32_t c);                        // one character
 //   void asciiRun(const char *bytes, qsizetype count); // ASCII characters, as their bytes

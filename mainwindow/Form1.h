@@ -34,8 +34,10 @@ class QMenu;
 class QAction;
 
 // The main window: the search criteria, the search buttons and the result
-// list. The handlers of each subsystem live in the folder of that subsystem
-// (search/ for the search itself).
+// list. Its handlers are split by subsystem over the files of mainwindow/
+// (construction, criteria pages, start-up and close, the search commands,
+// the criteria readers, the window's part in the folder walk) and, for the
+// actions on the result list, results/.
 class Form1 : public QMainWindow, private FolderWalkHost {
     Q_OBJECT
 public:
