@@ -1,0 +1,182 @@
+// The viewer's document: its index of segments and the text it decodes on
+// demand, checked against the whole-file decoding.
+#include "TextSamples.h"
+#include "core/CodePoints.h"
+#include "core/PlainTextDocument.h"
+
+#include <QtTest>
+
+namespace {
+
+constexpr qint64 maxChars = PlainTextDocument::maxSegmentChars;
+
+// Where each character of `text` starts, and its end.
+QList<qsizetype> characterStarts(const QString &text)
+{
+    QList<qsizetype> starts;
+    for (qsizetype i = 0; i < text.size(); i += codePointAt(text, i).units)
+        starts.append(i);
+    starts.append(text.size());
+    return starts;
+}
+
+QByteArray ascii(qint64 count, char c = 'a')
+{
+    return QByteArray(count, c);
+}
+
+} // namespace
+
+class TestPlainTextDocument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emptyDocument();
+    void index_data();
+    void index();
+    void slices_data() { index_data(); }
+    void slices();
+    void lineEnds_data();
+    void lineEnds();
+    void sliceOutsideTheText();
+};
+
+void TestPlainTextDocument::emptyDocument()
+{
+    const PlainTextDocument document;
+    QCOMPARE(document.length(), 0);
+    QCOMPARE(document.segmentCount(), 1);
+    QCOMPARE(document.segmentAt(0), 0);
+    QCOMPARE(document.segmentText(0), QString());
+    QCOMPARE(document.text(), QString());
+}
+
+void TestPlainTextDocument::index_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("segments");
+
+    QTest::newRow("empty file") << QByteArray() << qsizetype(1);
+    QTest::newRow("no final newline") << QByteArray("one\ntwo") << qsizetype(2);
+    QTest::newRow("final newline") << QByteArray("one\ntwo\n") << qsizetype(3);
+    QTest::newRow("empty lines") << QByteArray("\n\n\n") << qsizetype(4);
+    QTest::newRow("CR-LF") << QByteArray("one\r\ntwo\r\n") << qsizetype(3);
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF"
+                                              "one\ntwo")
+                                << qsizetype(2);
+    QTest::newRow("UTF-16LE mark") << utf16le(u"one\n\U0001F600\ntwo") << qsizetype(3);
+    QTest::newRow("UTF-16BE mark") << utf16be(u"one\n\U0001F600\ntwo\n") << qsizetype(4);
+    QTest::newRow("invalid UTF-8") << QByteArray("x\xE2\x82\ny\xF0\x9F\n\x80\xFF") << qsizetype(3);
+    QTest::newRow("non-BMP UTF-8") << QByteArray("\xF0\x9F\x98\x80\n\xC3\xA9\xE2\x82\xAC") << qsizetype(2);
+    QTest::newRow("UTF-16 odd byte") << utf16le(u"ab\ncd") + 'x' << qsizetype(2);
+    QTest::newRow("UTF-16 lone surrogates")
+        << utf16be(lone(0xD800) + "\n" + lone(0xDC00) + "x" + lone(0xD801)) << qsizetype(2);
+    QTest::newRow("many short lines") << QByteArray("line\n").repeated(1000) << qsizetype(1001);
+    QTest::newRow("line of exactly the limit") << ascii(maxChars) + "\nb" << qsizetype(2);
+    QTest::newRow("CR-LF right after the limit") << ascii(maxChars) + "\r\nb" << qsizetype(2);
+    QTest::newRow("lone CR right after the limit") << ascii(maxChars) + "\rbc" << qsizetype(2);
+    QTest::newRow("cut several times") << ascii(3 * maxChars + 5) << qsizetype(4);
+    QTest::newRow("cut at a multibyte character")
+        << ascii(maxChars - 1) + "\xE2\x82\xAC" + ascii(maxChars, 'b') + "\ntail" << qsizetype(3);
+    QTest::newRow("cut at a four-byte character")
+        << ascii(maxChars - 1) + "\xF0\x9F\x98\x80\xF0\x9F\x98\x81" + "b" << qsizetype(2);
+    QTest::newRow("cut in an invalid sequence") << ascii(maxChars - 1) + "\xE2\x82" + "b\n" << qsizetype(3);
+    QTest::newRow("cut in invalid bytes") << ascii(maxChars - 2) + "\xF0\x9F\x98\xE2\x82\xAC" << qsizetype(2);
+    QTest::newRow("UTF-16 cut at a pair")
+        << utf16le(QString(maxChars - 1, u'a') + QStringLiteral("\U0001F600\U0001F601")) << qsizetype(2);
+    QTest::newRow("UTF-16 cut at lone surrogates")
+        << utf16le(QString(maxChars - 1, u'a') + lone(0xD800) + lone(0xD801) + "b") << qsizetype(2);
+    QTest::newRow("UTF-16 cut before the odd byte") << utf16be(QString(maxChars, u'a')) + 'x' << qsizetype(2);
+    QTest::newRow("UTF-16 long line") << utf16le(QString(2 * maxChars + 1, u'a') + "\n") << qsizetype(4);
+}
+
+// The segments are the text's lines, cut where they are long, and the whole
+// of the text: each decodes to what the whole decoding has at its place.
+void TestPlainTextDocument::index()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, segments);
+
+    const PlainTextDocument document(bytes);
+    const QString whole = decodeText(bytes);
+    QCOMPARE(document.text(), whole);
+    QCOMPARE(document.length(), characterStarts(whole).size() - 1);
+    QCOMPARE(document.segmentCount(), segments);
+
+    QString joined;
+    for (qsizetype i = 0; i < document.segmentCount(); ++i) {
+        QCOMPARE(document.segmentStart(i), characterStarts(joined).size() - 1);
+        const QString text = document.segmentText(i);
+        QVERIFY(!text.contains(u'\n'));
+        joined += text;
+        if (document.segmentEndsLine(i))
+            joined += u'\n';
+        QCOMPARE(characterStarts(joined).size() - 1, document.segmentStart(i) + document.segmentLength(i));
+        const bool last = i + 1 == document.segmentCount();
+        QVERIFY(last || document.segmentLength(i) > 0);
+        QVERIFY(document.segmentLength(i) <= maxChars + 2);
+        QCOMPARE(document.segmentAt(document.segmentStart(i)), i);
+        if (!last)
+            QCOMPARE(document.segmentAt(document.segmentStart(i) + document.segmentLength(i) - 1), i);
+    }
+    QCOMPARE(joined, whole);
+    QCOMPARE(document.segmentAt(document.length()), document.segmentCount() - 1);
+}
+
+// Slices that start and end at and around every segment's ends.
+void TestPlainTextDocument::slices()
+{
+    QFETCH(QByteArray, bytes);
+
+    const PlainTextDocument document(bytes);
+    const QString whole = decodeText(bytes);
+    const QList<qsizetype> starts = characterStarts(whole);
+    QList<qint64> places{0, 1, document.length() - 1, document.length()};
+    for (qsizetype i = 0; i < document.segmentCount() && i < 50; ++i)
+        places << document.segmentStart(i) - 1 << document.segmentStart(i) << document.segmentStart(i) + 1;
+    for (const qint64 start : places) {
+        for (const qint64 end : places) {
+            if (start < 0 || end > document.length() || start > end)
+                continue;
+            const QString expected = whole.mid(starts[start], starts[end] - starts[start]);
+            QCOMPARE(document.text(start, end - start), expected);
+        }
+    }
+}
+
+void TestPlainTextDocument::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<bool>>("endsLine");
+
+    QTest::newRow("UTF-8") << QByteArray("a\n\nb") << QList<bool>{true, true, false};
+    QTest::newRow("UTF-8, final newline") << QByteArray("a\n") << QList<bool>{true, false};
+    QTest::newRow("cut line") << ascii(maxChars + 1) + "\n" << QList<bool>{false, true, false};
+    // U+0A00 and U+000A share a byte, in the other place.
+    QTest::newRow("UTF-16LE") << utf16le(u"\u0A00\n\u0A00") << QList<bool>{true, false};
+    QTest::newRow("UTF-16BE") << utf16be(u"\u0A00\n\u0A00") << QList<bool>{true, false};
+}
+
+void TestPlainTextDocument::lineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<bool>, endsLine);
+
+    const PlainTextDocument document(bytes);
+    QCOMPARE(document.segmentCount(), endsLine.size());
+    for (qsizetype i = 0; i < endsLine.size(); ++i)
+        QCOMPARE(document.segmentEndsLine(i), endsLine[i]);
+}
+
+void TestPlainTextDocument::sliceOutsideTheText()
+{
+    const PlainTextDocument document(QByteArray("one\ntwo"));
+    QCOMPARE(document.text(-2, 4), "on");
+    QCOMPARE(document.text(5, 100), "wo");
+    QCOMPARE(document.text(8, 1), QString());
+    QCOMPARE(document.text(2, -1), QString());
+}
+
+QTEST_APPLESS_MAIN(TestPlainTextDocument)
+
+#include "tst_plaintextdocument.moc"
