@@ -151,8 +151,9 @@ PlainTextDocument::PlainTextDocument(QByteArray bytes)
     TextDecoder decoder(mark_.encoding);
     decoder.feed(QByteArrayView(bytes_).sliced(mark_.length), indexer);
     decoder.finish(indexer);
+    // The list's spare capacity is not squeezed out, which would copy it:
+    // the pages of a large list that are never written take no memory.
     length_ = indexer.characters();
-    segments_.squeeze();
 }
 
 qint64 PlainTextDocument::segmentLength(qsizetype segment) const
