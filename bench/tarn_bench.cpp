@@ -1,6 +1,7 @@
 // Runs one search in the real main window, offscreen, and reports how long
 // it took from Search to the count in the status bar, how many rows it
 // listed and how much memory the process held before and at its peak.
+#include "ProcessMemory.h"
 #include "mainwindow/Form1.h"
 #include "system/FileNameCodec.h"
 #include "system/FolderReader.h"
@@ -18,19 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-// A field of /proc/self/status in kB (VmRSS, VmHWM).
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 void dumpRows(Form1 &form, const QString &path)
 {

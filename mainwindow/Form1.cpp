@@ -53,6 +53,7 @@ Form1::Form1(SettingsStore *settings, FileOperationService *fileOperationService
     setCentralWidget(new QWidget(this));
     createMenus();
     createControls();
+    connectResultList();
     createStatusBar();
 
     // The status bar lies inside the designed client area; the menu bar is

@@ -73,7 +73,12 @@ public slots:
     void mnuLVPopupProperties_Click();
     void mnuLVPopupViewAss_Click();
     void mnuLVPopupViewNot_Click();
+    void mnuLVPopupViewInt_Click();
     void mnuFileOp_Click(int Index);
+    void ListView1_ColumnClick(int Index);
+    void ListView1_MouseUp(int Button);
+    void ListView1_KeyUp(int KeyCode);
+    void ListView1_DblClick();
 
 public:
     // Size criterion for entry `fileIndex` of the file list, read from the
@@ -99,6 +104,7 @@ private:
     void createControls();
     void createMenus();
     void createOptionsMenu();
+    void connectResultList();
     // Runs `action` for every selected row, in display order, with `idx`
     // holding the row's number.
     void selectedRowsPass(const std::function<void()> &action);

@@ -28,6 +28,7 @@ void Form1::createOptionsMenu()
     connect(mnuLVPopupViewNot, &QAction::triggered, this, &Form1::mnuLVPopupViewNot_Click);
     mnuLVPopupViewInt = named(mnuLVPopupView->addAction(QStringLiteral("View by &Internal viewer")),
                               QStringLiteral("mnuLVPopupViewInt"));
+    connect(mnuLVPopupViewInt, &QAction::triggered, this, &Form1::mnuLVPopupViewInt_Click);
 
     mnuFileOperation = named(mnuLVPopup->addMenu(QStringLiteral("&Operation")), QStringLiteral("mnuFileOperation"));
     const char *const captions[] = {"&Move", "&Copy", "&Delete", "Rename"};

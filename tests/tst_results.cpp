@@ -14,6 +14,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -97,6 +98,10 @@ private slots:
     void nothingSelectedOpensNothing();
     void propertiesWithoutFileManagerShowOwnDialogs();
     void propertiesGoToTheFileManager();
+    void columnClicksSortThenReverse();
+    void rightButtonShowsOptionsMenuWithPropertiesAsDefault();
+    void otherButtonsShowNoMenu();
+    void deleteKeyDeletesOnReleaseOncePerPress();
 
 private:
     QTemporaryDir desktop_;
@@ -351,6 +356,117 @@ void TestResults::propertiesGoToTheFileManager()
     QVERIFY(window.form.findChildren<PropertiesDialog *>().isEmpty());
     fileManagerBus.unregisterService("org.freedesktop.FileManager1");
     QDBusConnection::disconnectFromBus("file-manager");
+}
+
+namespace {
+
+void clickHeader(ListView *list, int column)
+{
+    QHeaderView *header = list->header();
+    const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}
+
+QStringList namesInOrder(Form1 &form)
+{
+    QStringList names;
+    for (qsizetype row = 1; row <= form.getLVI(); ++row)
+        names << form.ListView1->ListItems().Item(row).Text();
+    return names;
+}
+
+} // namespace
+
+void TestResults::columnClicksSortThenReverse()
+{
+    Window window;
+    window.form.show();
+    for (const auto &[name, size] : {std::pair{"b", 10 * 1024}, {"a9", 9 * 1024}, {"a10", 2048 * 1024}})
+        window.form.ListView1->ListItems().Add(
+            ResultRow{QString::fromLatin1(name), QStringLiteral("/d/"), size, 0, ResultRow::Finding::NotTested, 0});
+    ListView *list = window.form.ListView1;
+    QCOMPARE(namesInOrder(window.form), QStringList({"a9", "a10", "b"}));
+
+    clickHeader(list, 0);
+    QCOMPARE(list->SortKey(), 0);
+    QCOMPARE(list->SortOrder(), 1);
+    QCOMPARE(namesInOrder(window.form), QStringList({"b", "a10", "a9"}));
+    clickHeader(list, 0);
+    QCOMPARE(list->SortOrder(), 0);
+    QCOMPARE(namesInOrder(window.form), QStringList({"a9", "a10", "b"}));
+
+    clickHeader(list, 0);
+    clickHeader(list, 2);
+    QCOMPARE(list->SortKey(), 2);
+    QCOMPARE(list->SortOrder(), 0);
+    QCOMPARE(namesInOrder(window.form), QStringList({"a9", "b", "a10"}));
+    clickHeader(list, 2);
+    QCOMPARE(list->SortOrder(), 1);
+    QCOMPARE(namesInOrder(window.form), QStringList({"a10", "b", "a9"}));
+    QCOMPARE(list->header()->sortIndicatorSection(), 2);
+    QCOMPARE(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+// Also on an empty list: the menu does not depend on rows or a selection.
+void TestResults::rightButtonShowsOptionsMenuWithPropertiesAsDefault()
+{
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    QAction *defaultWhileShown = nullptr;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        shown = QApplication::activePopupWidget() == window.form.mnuLVPopup;
+        defaultWhileShown = window.form.mnuLVPopup->defaultAction();
+        window.form.mnuLVPopup->close();
+    });
+    QTest::mouseClick(window.form.ListView1->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    QVERIFY(shown);
+    QCOMPARE(defaultWhileShown, window.form.mnuLVPopupProperties);
+    QCOMPARE(window.form.mnuLVPopup->defaultAction(), nullptr);
+}
+
+void TestResults::otherButtonsShowNoMenu()
+{
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    bool popupSeen = false;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            popupSeen = true;
+            popup->close();
+        }
+    });
+    probe.start(5);
+    QTest::mouseClick(window.form.ListView1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(window.form.ListView1->viewport(), Qt::MiddleButton, {}, QPoint(20, 20));
+    QTest::qWait(50);
+    QVERIFY(!popupSeen);
+}
+
+void TestResults::deleteKeyDeletesOnReleaseOncePerPress()
+{
+    Window window;
+    window.form.show();
+    window.addRows({"/d/a", "/d/b", "/d/c"});
+    window.select({1, 3});
+    ListView *list = window.form.ListView1;
+    QTest::keyPress(list, Qt::Key_Delete);
+    QVERIFY(window.service.requests.isEmpty());
+    // A key held down repeats press and release; only the real release counts.
+    QKeyEvent repeatedRelease(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(list, &repeatedRelease);
+    QVERIFY(window.service.requests.isEmpty());
+    QTest::keyRelease(list, Qt::Key_Delete);
+    QCOMPARE(window.service.requests.size(), 1);
+    QCOMPARE(window.service.requests[0].operation, FileOperationRequest::Operation::Delete);
+    QCOMPARE(window.service.requests[0].sources, QList<QByteArray>({"/d/a", "/d/c"}));
+    QTest::keyClick(list, Qt::Key_A);
+    QCOMPARE(window.service.requests.size(), 1);
 }
 
 QTEST_MAIN(TestResults)

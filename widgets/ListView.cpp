@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 ListView::ListView(QWidget *parent)
     : QTreeView(parent)
@@ -19,20 +21,50 @@ ListView::ListView(QWidget *parent)
     header()->setStretchLastSection(false);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header()->setTextElideMode(Qt::ElideRight);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(true);
+    showSortIndicator();
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { emit ColumnClick(column + 1); });
 }
 
 void ListView::setSortKey(int key)
 {
     model_->setSorting(key, model_->sortOrder());
+    showSortIndicator();
 }
 
 void ListView::setSortOrder(int order)
 {
     model_->setSorting(model_->sortKey(), order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    showSortIndicator();
 }
 
 void ListView::setColumnWidthHmm(int column, int hundredthsOfMm)
 {
     const double inches = hundredthsOfMm / 2540.0;
     setColumnWidth(column, int(inches * logicalDpiX() + 0.5));
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    emit MouseUp(int(event->button()));
+}
+
+void ListView::keyReleaseEvent(QKeyEvent *event)
+{
+    QTreeView::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        emit KeyUp(event->key());
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    emit DblClick();
+}
+
+void ListView::showSortIndicator()
+{
+    header()->setSortIndicator(model_->sortKey(), model_->sortOrder());
 }

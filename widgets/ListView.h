@@ -6,7 +6,9 @@
 #include <QTreeView>
 
 // The result list: a report view over the result model with the sort key
-// and order as properties.
+// and order as properties. It tells its window of clicks on column headers,
+// released mouse buttons and keys, and double clicks; what they do is the
+// window's business.
 class ListView : public QTreeView {
     Q_OBJECT
     Q_PROPERTY(int SortKey READ SortKey WRITE setSortKey)
@@ -25,7 +27,24 @@ public:
     // Column width in hundredths of a millimetre, as the list is designed.
     void setColumnWidthHmm(int column, int hundredthsOfMm);
 
+signals:
+    // `index`: the clicked column, counted from 1.
+    void ColumnClick(int index);
+    // `button`: a Qt::MouseButton, released anywhere in the list.
+    void MouseUp(int button);
+    // `key`: a Qt::Key, released; auto-repeated releases are left out, so a
+    // key held down counts once.
+    void KeyUp(int key);
+    void DblClick();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
 private:
+    void showSortIndicator();
+
     ResultListModel *model_;
     ListItemCollection items_;
 };

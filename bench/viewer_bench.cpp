@@ -1,0 +1,78 @@
+// Opens one file the way a user does, by a double click on its row in the
+// result list of the real main window (offscreen), and reports how long it
+// took until the viewer's caret was placed and drawn and how much memory
+// the process held before and at its peak. With --decode it reads and
+// decodes the file into one QString instead, the yardstick for the viewer.
+#include "ProcessMemory.h"
+#include "core/TextDecoding.h"
+#include "mainwindow/Form1.h"
+#include "system/FileBytes.h"
+#include "system/FileNameCodec.h"
+#include "viewer/frmView.h"
+#include "widgets/ListView.h"
+#include "widgets/RichTextBox.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+double decodeMs(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<QByteArray> bytes = readFileBytes(FileNameCodec::encode(path));
+    const QString text = decodeText(bytes.value_or(QByteArray()));
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::fprintf(stderr, "decoded %lld characters\n", static_cast<long long>(text.size()));
+    return ms;
+}
+
+double viewMs(Form1 &form, const QString &path, qint64 position)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    form.ListView1->ListItems().Add(
+        ResultRow{path.mid(slash + 1), path.left(slash + 1), 0, 0, ResultRow::Finding::Position, position});
+    form.ListView1->ListItems().Count();
+    form.ListView1->selectAll();
+    QElapsedTimer timer;
+    timer.start();
+    form.ListView1_DblClick();
+    frmView *viewer = Search1::lastViewer;
+    viewer->repaint();
+    viewer->RichTextBox1->repaint();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::fprintf(stderr, "caret at %lld\n", static_cast<long long>(viewer->RichTextBox1->SelStart()));
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The file to open."));
+    const QCommandLineOption position(QStringLiteral("position"), QStringLiteral("The match's Pos."),
+                                      QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption decode(QStringLiteral("decode"), QStringLiteral("Only read and decode the file."));
+    parser.addOptions({position, decode});
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+    const QString path = parser.positionalArguments().first();
+
+    Form1 form;
+    form.show();
+    QCoreApplication::processEvents();
+    const long idleKb = statusKb("VmRSS:");
+    const double ms = parser.isSet(decode) ? decodeMs(path) : viewMs(form, path, parser.value(position).toLongLong());
+    const long peakKb = statusKb("VmHWM:");
+    std::printf("{\"ms\": %.3f, \"idle_rss_kb\": %ld, \"peak_rss_kb\": %ld}\n", ms, idleKb, peakKb);
+    return 0;
+}

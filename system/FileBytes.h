@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+// The whole content of a regular file (file system bytes for the path),
+// read without ever blocking on it: a FIFO, socket or device is refused.
+// A file that grows while it is read is read as far as the size it had
+// when opened. Nothing when the file cannot be opened or read, or is too
+// large to hold in memory.
+std::optional<QByteArray> readFileBytes(const QByteArray &nativePath);

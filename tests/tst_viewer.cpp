@@ -1,0 +1,478 @@
+// The viewer windows, opening them from the result list, and the caret on
+// the match.
+#include "MemoryStore.h"
+#include "TestTree.h"
+#include "mainwindow/Form1.h"
+#include "system/fileops/FileOperationService.h"
+#include "viewer/frmView.h"
+#include "widgets/ListView.h"
+#include "widgets/RichTextBox.h"
+#include "widgets/Twips.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QtEndian>
+
+namespace {
+
+class NoFileOperations : public FileOperationService {
+public:
+    void run(const FileOperationRequest &) override {}
+};
+
+struct Window {
+    MemoryStore store;
+    NoFileOperations service;
+    Form1 form{&store, &service};
+
+    void addRow(const QString &path, ResultRow::Finding finding = ResultRow::Finding::NotTested, qint64 position = 0)
+    {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        form.ListView1->ListItems().Add(ResultRow{path.mid(slash + 1), path.left(slash + 1), 0, 0, finding, position});
+        form.ListView1->ListItems().Count();
+    }
+    void select(const QList<int> &rowNumbers)
+    {
+        for (int row : rowNumbers)
+            form.ListView1->selectionModel()->select(form.ListView1->model()->index(row - 1, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // Searches `folder` for `text`, selects every row and double-clicks.
+    void searchAndDoubleClick(const QString &folder, const QString &text)
+    {
+        form.txtDrive->setCurrentText(folder);
+        form.txtSString->setText(text);
+        form.Command1_Click();
+        form.ListView1->selectAll();
+        form.ListView1_DblClick();
+    }
+};
+
+QList<frmView *> openViewers()
+{
+    QList<frmView *> viewers;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *viewer = qobject_cast<frmView *>(widget); viewer && viewer->isVisible())
+            viewers.append(viewer);
+    }
+    return viewers;
+}
+
+// The characters of the text from code point `start` on.
+QString textFrom(const QString &text, qint64 start)
+{
+    const QList<uint> codes = text.toUcs4();
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(codes.constData()) + start, codes.size() - start);
+}
+
+QSize sizeInTwips(const QWidget *widget)
+{
+    return {Twips::fromPixelsX(widget, widget->width()), Twips::fromPixelsY(widget, widget->height())};
+}
+
+void resizeOuterTwips(frmView &viewer, int width, int height)
+{
+    const QSize frame = viewer.frameGeometry().size() - viewer.size();
+    viewer.resize(Twips::toPixelsX(&viewer, width) - frame.width(), Twips::toPixelsY(&viewer, height) - frame.height());
+}
+
+QByteArray utf16WithMark(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
+} // namespace
+
+class TestViewer : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void startsAsDesigned();
+    void areasFollowTheWindow_data();
+    void areasFollowTheWindow();
+    void alwaysOnTopKeepsPlacement();
+    void wrapMarginIsFixedWhileTicked();
+    void fixedWidthFont();
+    void escClosesOnlyItsOwnViewerAtRelease();
+    void dropLoadsTheFirstFileOnly();
+
+    void picturesAndTextByPath_data();
+    void picturesAndTextByPath();
+    void damagedOrMissingFilesOpenEmpty_data();
+    void damagedOrMissingFilesOpenEmpty();
+    void captionKeepsThePathsCase();
+    void nothingSelectedOpensNothing();
+    void rowsTwoAndFiveOpenTwoViewers();
+
+    void caretOnTheMatch_data();
+    void caretOnTheMatch();
+    void caretBeyond32767();
+    void noPositionLeavesTheCaret_data();
+    void noPositionLeavesTheCaret();
+    void viewersOutliveTheMainWindow();
+};
+
+void TestViewer::cleanup()
+{
+    for (frmView *viewer : openViewers())
+        delete viewer;
+}
+
+void TestViewer::startsAsDesigned()
+{
+    frmView viewer;
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("File Viewer"));
+    QVERIFY(viewer.windowFlags() & Qt::Tool);
+    QCOMPARE(Search1::lastViewer.data(), &viewer);
+    // Twips go through whole pixels: one pixel is 15 twips at 96 dots an inch.
+    QVERIFY(qAbs(Twips::fromPixelsX(&viewer, viewer.x()) - 2088) <= 15);
+    QVERIFY(qAbs(Twips::fromPixelsY(&viewer, viewer.y()) - 1656) <= 15);
+    const QStringList tooltips{"Always on top", "Sets WordWrap On/Off"};
+    QCOMPARE(viewer.Check1->toolTip(), tooltips[0]);
+    QCOMPARE(viewer.Check2->toolTip(), tooltips[1]);
+    QVERIFY(!viewer.Check3->toolTip().isEmpty());
+    for (QPushButton *box : {viewer.Check1, viewer.Check2, viewer.Check3}) {
+        QVERIFY(box->isCheckable());
+        QVERIFY(!box->isChecked());
+    }
+    QVERIFY(!viewer.RichTextBox1->isHidden());
+    QVERIFY(viewer.Picture1->isHidden());
+    QCOMPARE(viewer.RichTextBox1->FontName(), QStringLiteral("Tahoma"));
+    QCOMPARE(viewer.RichTextBox1->Text(), QString());
+    viewer.show();
+    const QSize area = sizeInTwips(viewer.RichTextBox1);
+    QVERIFY(qAbs(area.width() - 5672) <= 15 && qAbs(area.height() - 4002) <= 15);
+    QCOMPARE(viewer.RichTextBox1->pos(), viewer.Picture1->pos());
+}
+
+void TestViewer::areasFollowTheWindow_data()
+{
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("larger") << QSize(6000, 5000) << QSize(5900, 4550);
+    QTest::newRow("narrower than the margin") << QSize(90, 5000) << QSize(5672, 4550);
+    QTest::newRow("lower than the margin") << QSize(6000, 300) << QSize(5900, 4002);
+}
+
+// A size that would be negative is skipped; the other still follows.
+void TestViewer::areasFollowTheWindow()
+{
+    QFETCH(QSize, outer);
+    QFETCH(QSize, area);
+    frmView viewer;
+    viewer.show();
+    resizeOuterTwips(viewer, outer.width(), outer.height());
+    const QSize shown = sizeInTwips(viewer.RichTextBox1);
+    QVERIFY2(qAbs(shown.width() - area.width()) <= 15 && qAbs(shown.height() - area.height()) <= 15,
+             qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+    QCOMPARE(viewer.Picture1->size(), viewer.RichTextBox1->size());
+}
+
+void TestViewer::alwaysOnTopKeepsPlacement()
+{
+    frmView viewer;
+    viewer.show();
+    const QRect placement = viewer.geometry();
+    QTest::mouseClick(viewer.Check1, Qt::LeftButton);
+    QVERIFY(viewer.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(viewer.isVisible());
+    QCOMPARE(viewer.geometry(), placement);
+    QTest::mouseClick(viewer.Check1, Qt::LeftButton);
+    QVERIFY(!(viewer.windowFlags() & Qt::WindowStaysOnTopHint));
+    QCOMPARE(viewer.geometry(), placement);
+}
+
+void TestViewer::wrapMarginIsFixedWhileTicked()
+{
+    frmView viewer;
+    viewer.show();
+    const int areaWidth = Twips::fromPixelsX(&viewer, viewer.RichTextBox1->width());
+    QTest::mouseClick(viewer.Check2, Qt::LeftButton);
+    QCOMPARE(viewer.RichTextBox1->RightMargin(), areaWidth - 400);
+    resizeOuterTwips(viewer, 9000, 5000);
+    QCOMPARE(viewer.RichTextBox1->RightMargin(), areaWidth - 400);
+    QTest::mouseClick(viewer.Check2, Qt::LeftButton);
+    QCOMPARE(viewer.RichTextBox1->RightMargin(), 0);
+}
+
+void TestViewer::fixedWidthFont()
+{
+    frmView viewer;
+    QTest::mouseClick(viewer.Check3, Qt::LeftButton);
+    QCOMPARE(viewer.RichTextBox1->FontName(), QStringLiteral("Courier"));
+    QTest::mouseClick(viewer.Check3, Qt::LeftButton);
+    QCOMPARE(viewer.RichTextBox1->FontName(), QStringLiteral("Tahoma"));
+}
+
+void TestViewer::escClosesOnlyItsOwnViewerAtRelease()
+{
+    QPointer<frmView> first = new frmView;
+    QPointer<frmView> second = new frmView;
+    first->show();
+    second->show();
+    QWidget *focus = first->RichTextBox1->focusProxy() ? first->RichTextBox1->focusProxy() : first->RichTextBox1;
+    QTest::keyPress(focus, Qt::Key_Escape);
+    QVERIFY(first->isVisible());
+    QTest::keyRelease(focus, Qt::Key_Escape);
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(second && second->isVisible());
+}
+
+void TestViewer::dropLoadsTheFirstFileOnly()
+{
+    TestTree tree;
+    tree.file("one.txt", "first file");
+    tree.file("two.txt", "second file");
+    tree.file("three.txt", "third file");
+    frmView viewer;
+    viewer.setWindowTitle(QStringLiteral("Tarn View - /somewhere/else.txt"));
+    viewer.show();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(tree.path("one.txt")), QUrl::fromLocalFile(tree.path("two.txt")),
+                  QUrl::fromLocalFile(tree.path("three.txt"))});
+    const QPoint centre = viewer.RichTextBox1->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewer.RichTextBox1, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewer.RichTextBox1, &drop);
+    QCOMPARE(viewer.RichTextBox1->Text(), QStringLiteral("first file"));
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("Tarn View - /somewhere/else.txt"));
+}
+
+void TestViewer::picturesAndTextByPath_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("realPicture");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("upper-case JPEG") << "PHOTOS/HOLIDAY.JPEG" << true << true;
+    QTest::newRow("bitmap") << "pic.bmp" << true << true;
+    QTest::newRow("gif, then txt") << "report.gif.txt" << false << false;
+    QTest::newRow("text in a .jp folder") << "x.jp/notes.txt" << false << true;
+    QTest::newRow("png goes to the text") << "image.png" << true << false;
+    QTest::newRow("tif goes to the text") << "scan.tif" << false << false;
+}
+
+void TestViewer::picturesAndTextByPath()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, realPicture);
+    QFETCH(bool, picture);
+    TestTree tree;
+    const QString path = tree.path(relative);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    if (realPicture) {
+        QImage image(7, 5, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const char *format = relative.endsWith(u".JPEG") ? "JPG" : relative.endsWith(u".png") ? "PNG" : "BMP";
+        QVERIFY(image.save(path, format));
+    } else {
+        tree.file(relative.toUtf8(), "plain words");
+    }
+    Window window;
+    window.addRow(path);
+    window.select({1});
+    window.form.mnuLVPopupViewInt->trigger();
+    QCOMPARE(openViewers().size(), 1);
+    frmView *viewer = openViewers().first();
+    QCOMPARE(viewer->Picture1->isVisible(), picture);
+    QCOMPARE(viewer->RichTextBox1->isVisible(), !picture);
+    if (picture && realPicture)
+        QCOMPARE(viewer->Picture1->pixmap().size(), QSize(7, 5));
+    else if (picture)
+        QVERIFY(viewer->Picture1->pixmap().isNull());
+    else
+        QCOMPARE(viewer->RichTextBox1->filename(), path);
+}
+
+void TestViewer::damagedOrMissingFilesOpenEmpty_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QByteArray bmp;
+    {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+    }
+    QByteArray huge = bmp;
+    qToLittleEndian<qint32>(60000, huge.data() + 18); // width
+    qToLittleEndian<qint32>(60000, huge.data() + 22); // height
+    QTest::newRow("truncated bitmap") << "cut.bmp" << bmp.left(40);
+    QTest::newRow("bitmap declaring 60000 x 60000") << "huge.bmp" << huge;
+    QTest::newRow("GIF header only") << "bad.gif" << QByteArray("GIF89a\x10\x00\x10\x00", 10);
+    QTest::newRow("empty JPEG") << "empty.jpg" << QByteArray();
+    QTest::newRow("ICO with lying counts") << "bad.ico" << QByteArray("\x00\x00\x01\x00\xff\xff", 6);
+    QTest::newRow("missing picture") << "gone.gif" << QByteArray();
+    QTest::newRow("missing text") << "gone.txt" << QByteArray();
+    QTest::newRow("binary") << "data.bin" << QByteArray("\x00\x01\x02\xff\xfe\x00\x7f", 7);
+}
+
+// The window opens all the same, empty or with what could be read.
+void TestViewer::damagedOrMissingFilesOpenEmpty()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    TestTree tree;
+    if (!name.startsWith(u"gone"))
+        tree.file(name.toUtf8(), content);
+    Window window;
+    window.addRow(tree.path(name));
+    window.select({1});
+    window.form.mnuLVPopupViewInt->trigger();
+    QCOMPARE(openViewers().size(), 1);
+    frmView *viewer = openViewers().first();
+    if (viewer->Picture1->isVisible())
+        QVERIFY(viewer->Picture1->pixmap().isNull());
+    else
+        QCOMPARE(viewer->RichTextBox1->Text().size(), name == u"data.bin" ? 7 : 0);
+}
+
+void TestViewer::captionKeepsThePathsCase()
+{
+    TestTree tree;
+    tree.file("DATA/Notes.TXT", "x");
+    Window window;
+    window.addRow(tree.path("DATA/Notes.TXT"));
+    window.select({1});
+    window.form.mnuLVPopupViewInt->trigger();
+    QCOMPARE(openViewers().first()->windowTitle(), "Tarn View - " + tree.path("DATA/Notes.TXT"));
+}
+
+void TestViewer::nothingSelectedOpensNothing()
+{
+    Window window;
+    window.addRow(QStringLiteral("/tmp/a.txt"));
+    window.form.mnuLVPopupViewInt->trigger();
+    window.form.ListView1_DblClick();
+    QVERIFY(openViewers().isEmpty());
+}
+
+// Two windows, the caret from row 2 placed only in the window of row 5.
+void TestViewer::rowsTwoAndFiveOpenTwoViewers()
+{
+    TestTree tree;
+    Window window;
+    for (int row = 1; row <= 6; ++row) {
+        const QByteArray name = "f" + QByteArray::number(row) + ".txt";
+        tree.file(name, "0123456789abcdef");
+        window.addRow(tree.path(QString::fromLatin1(name)), ResultRow::Finding::Position, row + 2);
+    }
+    window.select({2, 5});
+    window.form.ListView1_DblClick();
+    const QList<frmView *> viewers = openViewers();
+    QCOMPARE(viewers.size(), 2);
+    frmView *last = Search1::lastViewer;
+    QVERIFY(last);
+    QVERIFY(last->windowTitle().endsWith(u"f5.txt"));
+    QCOMPARE(last->RichTextBox1->SelStart(), 3);
+    frmView *other = viewers[0] == last ? viewers[1] : viewers[0];
+    QVERIFY(other->windowTitle().endsWith(u"f2.txt"));
+    QCOMPARE(other->RichTextBox1->SelStart(), 0);
+}
+
+void TestViewer::caretOnTheMatch_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("needle");
+    QTest::newRow("ASCII") << QByteArray("some words before the needle") << "needle";
+    QTest::newRow("multibyte before") << QByteArray("gr\xC3\xBC\xC3\x9F"
+                                                    "e \xE2\x82\xAC needle")
+                                      << "needle";
+    QTest::newRow("non-BMP before") << QByteArray("\xF0\x9F\x98\x80\xF0\x9F\x98\x80 needle") << "needle";
+    QTest::newRow("invalid bytes before") << QByteArray("\xFD\xFF\x80\xC3 needle") << "needle";
+    QTest::newRow("CR-LF lines") << QByteArray("one\r\ntwo\r\nthe needle\r\n") << "needle";
+    QTest::newRow("UTF-16 with mark") << utf16WithMark(QStringLiteral("\U0001F600 caf\u00e9 needle")) << "needle";
+    QTest::newRow("on the last character") << QByteArray("abcdefZ") << "Z";
+}
+
+void TestViewer::caretOnTheMatch()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, needle);
+    TestTree tree;
+    tree.file("file.txt", content);
+    Window window;
+    window.form.chkSCase->setChecked(true);
+    window.searchAndDoubleClick(tree.path(), needle);
+    QCOMPARE(openViewers().size(), 1);
+    RichTextBox *text = Search1::lastViewer->RichTextBox1;
+    QVERIFY(text->SelStart() > 0 || content.startsWith(needle.toUtf8()));
+    QCOMPARE(text->SelLength(), 0);
+    QVERIFY2(textFrom(text->Text(), text->SelStart()).startsWith(needle),
+             qPrintable(textFrom(text->Text(), text->SelStart())));
+}
+
+void TestViewer::caretBeyond32767()
+{
+    TestTree tree;
+    QByteArray content(100000, 'x');
+    content += "needle";
+    tree.file("long.txt", content);
+    Window window;
+    window.searchAndDoubleClick(tree.path(), QStringLiteral("needle"));
+    QCOMPARE(Search1::lastViewer->RichTextBox1->SelStart(), 100000);
+}
+
+void TestViewer::noPositionLeavesTheCaret_data()
+{
+    QTest::addColumn<int>("finding");
+    QTest::newRow("None") << int(ResultRow::Finding::NotTested);
+    QTest::newRow("Criteria matched") << int(ResultRow::Finding::CriteriaMatched);
+}
+
+void TestViewer::noPositionLeavesTheCaret()
+{
+    QFETCH(int, finding);
+    TestTree tree;
+    tree.file("a.txt", "some text");
+    Window window;
+    window.addRow(tree.path("a.txt"), ResultRow::Finding(finding), 0);
+    window.select({1});
+    window.form.ListView1_DblClick();
+    QCOMPARE(openViewers().size(), 1);
+    QCOMPARE(Search1::lastViewer->RichTextBox1->SelStart(), 0);
+}
+
+// The main window closes; the viewer keeps the program running until it
+// is closed in turn.
+void TestViewer::viewersOutliveTheMainWindow()
+{
+    TestTree tree;
+    tree.file("a.txt", "text");
+    auto *window = new Window;
+    window->form.show();
+    window->addRow(tree.path("a.txt"));
+    window->select({1});
+    window->form.mnuLVPopupViewInt->trigger();
+    QPointer<frmView> viewer = Search1::lastViewer;
+    bool viewerAliveAfterMainClosed = false;
+    QTimer::singleShot(0, [&] { window->form.close(); });
+    QTimer::singleShot(200, [&] {
+        viewerAliveAfterMainClosed = viewer && viewer->isVisible();
+        if (viewer)
+            viewer->close();
+    });
+    QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(viewerAliveAfterMainClosed);
+    delete window;
+}
+
+QTEST_MAIN(TestViewer)
+#include "tst_viewer.moc"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class RichTextBox;
+
+// A viewer window: one found file, as text in RichTextBox1 or as a picture
+// in Picture1, which lie on the same rectangle. Three small toggle boxes in
+// its corner keep it on top, fix the wrap margin and switch to a
+// fixed-width font. Esc closes it; a file dropped on the text replaces
+// what it shows. Each window lives on its own, modeless and without owner,
+// until it is closed.
+class frmView : public QWidget {
+    Q_OBJECT
+public:
+    frmView();
+
+    QPushButton *Check1 = nullptr;
+    QPushButton *Check2 = nullptr;
+    QPushButton *Check3 = nullptr;
+    RichTextBox *RichTextBox1 = nullptr;
+    QLabel *Picture1 = nullptr;
+
+public slots:
+    void Form_Resize();
+    void Check1_Click();
+    void Check2_Click();
+    void Check3_Click();
+    void RichTextBox1_OLEDragDrop(const QStringList &files);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void Form_KeyUp(int KeyCode);
+    QPushButton *createToggleBox(const QString &name, int left, int width, const QString &tooltip);
+
+    bool frameTakenIntoAccount_ = false;
+};
+
+namespace Search1 {
+
+// The viewer window loaded last; null until one loads and after it closes.
+extern QPointer<frmView> lastViewer;
+
+} // namespace Search1

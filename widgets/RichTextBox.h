@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class PlainTextView;
+
+// The viewer's text area. It keeps the interface of a rich-text box as
+// properties: writing `filename` loads that file; `SelStart` and
+// `SelLength` are the caret and the selection in characters (code points)
+// of the text shown; `RightMargin` is where lines wrap, in twips from the
+// left of the text (0: at the area's edge); `FontName` names the font;
+// `Text` is the whole text shown.
+//
+// Any file is shown as plain text, decoded as the content test decodes it,
+// in a view that lays out only what is on screen, so a file of any size
+// opens as fast as it can be read.
+class RichTextBox : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString filename READ filename WRITE setFilename)
+    Q_PROPERTY(qlonglong SelStart READ SelStart WRITE setSelStart)
+    Q_PROPERTY(qlonglong SelLength READ SelLength WRITE setSelLength)
+    Q_PROPERTY(int RightMargin READ RightMargin WRITE setRightMargin)
+    Q_PROPERTY(QString FontName READ FontName WRITE setFontName)
+    Q_PROPERTY(QString Text READ Text)
+
+public:
+    explicit RichTextBox(QWidget *parent = nullptr);
+
+    QString filename() const { return filename_; }
+    // Loads the file at `path` (its text form; see FileNameCodec). A file
+    // that cannot be read leaves the area as it was; false then.
+    bool setFilename(const QString &path);
+
+    qlonglong SelStart() const;
+    // Places the caret at `start`, with nothing selected, and scrolls it
+    // into view; a position past the end is the end. A negative position is
+    // refused and changes nothing.
+    void setSelStart(qlonglong start);
+    qlonglong SelLength() const;
+    // Selects `length` characters from SelStart, as far as the text goes.
+    void setSelLength(qlonglong length);
+
+    int RightMargin() const { return rightMargin_; }
+    void setRightMargin(int twips);
+
+    QString FontName() const;
+    void setFontName(const QString &family);
+
+    QString Text() const;
+
+    PlainTextView *plainTextView() const { return plainText_; }
+
+signals:
+    // Files dropped on the area, as paths in their text form, in the order
+    // of the drop.
+    void OLEDragDrop(const QStringList &files);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    PlainTextView *plainText_;
+    QString filename_;
+    int rightMargin_ = 0;
+};
