@@ -1,15 +1,21 @@
 #include "mainwindow/Form1.h"
 #include "system/FolderReader.h"
+#include "system/InstanceLock.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarn Finder"));
     QApplication::setApplicationVersion(QStringLiteral(TARN_FINDER_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarn-finder.svg")));
+    // Held until the program ends, so that a later copy knows of this one.
+    const InstanceLock instanceLock;
     FolderReader::raiseOpenFileLimit();
     Form1 window;
+    window.anotherCopyRunning = instanceLock.anotherCopyRunning();
     window.show();
     return QApplication::exec();
 }

@@ -42,6 +42,7 @@ QWidget *Form1::createLocationPage(QWidget *parent)
     Label1->setFont(fontNamed(QStringLiteral("Tahoma"), 9));
     Twips::place(Label1, 120, 300, 855, 315);
     txtSearch = named(new QLineEdit(QStringLiteral("*.*"), page), QStringLiteral("txtSearch"));
+    Label1->setBuddy(txtSearch);
     txtSearch->setToolTip(QStringLiteral("Files to search"));
     Twips::place(txtSearch, 1200, 300, 2895, 315);
     connect(txtSearch, &QLineEdit::textChanged, this, &Form1::txtSearch_Change);
@@ -51,6 +52,7 @@ QWidget *Form1::createLocationPage(QWidget *parent)
     Label2->setFont(fontNamed(QStringLiteral("Tahoma"), 9));
     Twips::place(Label2, 120, 840, 1035, 255);
     txtDrive = named(new QComboBox(page), QStringLiteral("txtDrive"));
+    Label2->setBuddy(txtDrive);
     txtDrive->setEditable(true);
     txtDrive->setInsertPolicy(QComboBox::NoInsert);
     Twips::place(txtDrive, 1200, 780, 2895, 315);
@@ -88,6 +90,7 @@ QWidget *Form1::createStringSearchPage(QWidget *parent)
     Label4 = named(new QLabel(QStringLiteral("File type to exclude: (Criteria)"), page), QStringLiteral("Label4"));
     Twips::place(Label4, 240, 1020, 2415, 255);
     txtExclude = named(new QLineEdit(page), QStringLiteral("txtExclude"));
+    Label4->setBuddy(txtExclude);
     txtExclude->setToolTip(
         QStringLiteral("File patterns to exclude from the search (use ; for separation between two patterns)"));
     Twips::place(txtExclude, 240, 1260, 2715, 345);
@@ -101,6 +104,7 @@ QWidget *Form1::createSizePage(QWidget *parent)
     Label5 = named(new QLabel(QStringLiteral("Size is:"), page), QStringLiteral("Label5"));
     Twips::place(Label5, 120, 360, 975, 255);
     cboSize = named(new QComboBox(page), QStringLiteral("cboSize"));
+    Label5->setBuddy(cboSize);
     cboSize->addItems({QString(), QStringLiteral("At most"), QStringLiteral("At least"), QStringLiteral("Equal to")});
     cboSize->setCurrentIndex(-1);
     Twips::place(cboSize, 960, 540, 1335, 315);

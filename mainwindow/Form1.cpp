@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +56,8 @@ Form1::Form1(SettingsStore *settings, FileOperationService *fileOperationService
     createControls();
     connectResultList();
     createStatusBar();
+    connectStatusPanels();
+    setWindowIcon(QIcon(QStringLiteral(":/tarn-finder.svg")));
 
     // The status bar lies inside the designed client area; the menu bar is
     // outside it.
@@ -72,6 +75,7 @@ void Form1::createMenus()
     mnuFileClose = named(mnuFile->addAction(QStringLiteral("&Close")), QStringLiteral("mnuFileClose"));
     connect(mnuFileClose, &QAction::triggered, this, &Form1::mnuFileClose_Click);
     createOptionsMenu();
+    createHelpMenu();
 }
 
 void Form1::createControls()
@@ -111,6 +115,7 @@ void Form1::createControls()
     ProgressBar1->hide();
 
     tmr_search = named(new QTimer(this), QStringLiteral("tmr_search"));
+    connect(tmr_search, &QTimer::timeout, this, &Form1::tmr_search_Timer);
 
     dirList = named(new DirList(this), QStringLiteral("dirList"));
     filList = named(new FileList(dirList, this), QStringLiteral("filList"));

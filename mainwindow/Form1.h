@@ -49,6 +49,9 @@ public:
     ~Form1() override;
 
     qint32 menuHeight = 0; // the menu bar's height in twips, measured at start-up
+    // Whether another copy of the program was running when this one started
+    // (see InstanceLock); the about window tells.
+    bool anotherCopyRunning = false;
 
     // The number of rows in the result list.
     qsizetype getLVI();
@@ -79,6 +82,11 @@ public slots:
     void ListView1_MouseUp(int Button);
     void ListView1_KeyUp(int KeyCode);
     void ListView1_DblClick();
+    void Form_Resize();
+    void StatusBar1_PanelClick(int Panel);
+    void mnuHelpCopyright_Click();
+    void mnuHelpAbout_Click();
+    void tmr_search_Timer();
 
 public:
     // Size criterion for entry `fileIndex` of the file list, read from the
@@ -92,6 +100,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -100,10 +111,12 @@ private:
     void Form_QueryUnload();
     void closeMain();
     void applyStoredPlacement();
+    void settleStoredSize();
 
     void createControls();
     void createMenus();
     void createOptionsMenu();
+    void createHelpMenu();
     void connectResultList();
     // Runs `action` for every selected row, in display order, with `idx`
     // holding the row's number.
@@ -115,6 +128,7 @@ private:
     QWidget *createDatePage(QWidget *parent);
     void createButtonFrame(QWidget *parent);
     void createStatusBar();
+    void connectStatusPanels();
     void setPanelText(int panel, const QString &text);
 
     // The walk's questions (see FolderWalkHost), answered from the controls.
@@ -170,6 +184,9 @@ public:
     QAction *mnuLVPopupViewInt = nullptr;
     QMenu *mnuFileOperation = nullptr;
     QAction *mnuFileOp[5] = {}; // items 1 to 4
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuHelpCopyright = nullptr;
+    QAction *mnuHelpAbout = nullptr;
 
 private:
     std::unique_ptr<SettingsStore> ownStore;
@@ -177,6 +194,9 @@ private:
     std::unique_ptr<FileOperationDialogs> ownFileOperationUi;
     std::unique_ptr<FileOperationService> ownFileOperations;
     FileOperationService *fileOperations;
+    // The stored outer size, in pixels, until the frame is known.
+    std::optional<int> pendingOuterWidth;
+    std::optional<int> pendingOuterHeight;
     short searching = 0;
     qint32 idx = 0;
     QString workStr;

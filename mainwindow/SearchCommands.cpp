@@ -84,3 +84,9 @@ qsizetype Form1::getLVI()
 {
     return ListView1->ListItems().Count();
 }
+
+// The search timer stays disabled: the walk yields to the event loop by
+// itself. Its tick has nothing to do.
+void Form1::tmr_search_Timer()
+{
+}

@@ -7,6 +7,7 @@
 #include "core/WildcardMatch.h"
 #include "system/DirList.h"
 #include "system/FileList.h"
+#include "system/FileNameCodec.h"
 #include "system/FolderWalk.h"
 #include "widgets/ListView.h"
 
@@ -46,7 +47,7 @@ bool Form1::subFoldersWanted()
 
 void Form1::showFolder(const QString &folderText)
 {
-    setPanelText(1, folderText);
+    setPanelText(1, FileNameCodec::displayText(folderText));
 }
 
 void Form1::fileStep(qsizetype index, const QString &folderText)

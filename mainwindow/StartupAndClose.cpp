@@ -73,23 +73,55 @@ void Form1::Form_Load()
 }
 
 // Applies the stored top, left, height and width, one after the other; a
-// value that is missing or not a measure keeps the design placement.
+// value that is missing or not a measure keeps the design placement. The
+// stored size is the outer one, frame and title bar included: until the
+// window is shown its frame is not known, so the size is set again once it
+// is (see settleStoredSize), and the window opens exactly as it was left.
 void Form1::applyStoredPlacement()
 {
     const QRect outer = frameGeometry();
     const QSize frame = outer.size() - size();
-    auto stored = [this](const char *key, int design, bool isSize) {
-        const QString text = store->value(windowSection, QString::fromLatin1(key), QString::number(design));
-        return storedMeasure(text, isSize).value_or(design);
+    auto stored = [this](const char *key, bool isSize) {
+        return storedMeasure(store->value(windowSection, QString::fromLatin1(key), QString()), isSize);
     };
-    const int top = stored("top", Twips::fromPixelsY(this, outer.y()), false);
+    const int top = stored("top", false).value_or(Twips::fromPixelsY(this, outer.y()));
     move(frameGeometry().x(), Twips::toPixelsY(this, top));
-    const int left = stored("left", Twips::fromPixelsX(this, outer.x()), false);
+    const int left = stored("left", false).value_or(Twips::fromPixelsX(this, outer.x()));
     move(Twips::toPixelsX(this, left), frameGeometry().y());
-    const int height = stored("height", Twips::fromPixelsY(this, outer.height()), true);
-    resize(width(), Twips::toPixelsY(this, height) - frame.height());
-    const int width = stored("width", Twips::fromPixelsX(this, outer.width()), true);
-    resize(Twips::toPixelsX(this, width) - frame.width(), this->height());
+    if (const std::optional<int> height = stored("height", true)) {
+        pendingOuterHeight = Twips::toPixelsY(this, *height);
+        resize(width(), *pendingOuterHeight - frame.height());
+    }
+    if (const std::optional<int> width = stored("width", true)) {
+        pendingOuterWidth = Twips::toPixelsX(this, *width);
+        resize(*pendingOuterWidth - frame.width(), height());
+    }
+    settleStoredSize();
+}
+
+// Sets the stored outer size again once the frame is known.
+void Form1::settleStoredSize()
+{
+    const QSize frame = frameGeometry().size() - size();
+    if ((!pendingOuterWidth && !pendingOuterHeight) || frame.isNull() || !isVisible())
+        return;
+    const int clientWidth = pendingOuterWidth ? *pendingOuterWidth - frame.width() : width();
+    const int clientHeight = pendingOuterHeight ? *pendingOuterHeight - frame.height() : height();
+    pendingOuterWidth.reset();
+    pendingOuterHeight.reset();
+    resize(clientWidth, clientHeight);
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    settleStoredSize();
+}
+
+void Form1::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    settleStoredSize();
 }
 
 void Form1::Form_QueryUnload()

@@ -4,16 +4,23 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/Search1.h"
 #include "system/FileList.h"
+#include "system/FileNameCodec.h"
+#include "system/ProgramFacts.h"
 #include "system/SettingsStore.h"
+#include "widgets/ListView.h"
+#include "widgets/StatusPanel.h"
 #include "widgets/Twips.h"
 #include "widgets/UpDown.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -21,6 +28,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +82,16 @@ private slots:
     void closeWritesSixValuesInOrder_data();
     void closeWritesSixValuesInOrder();
     void placementSurvivesARestart();
+    void shownPlacementSurvivesRestarts();
+    void layoutFollowsTheWindow();
+    void shrinkingBelowZeroKeepsTheListHeight();
+    void minimiseAndRestoreKeepTheLayout();
+    void helpKeysFromACriteriaField_data();
+    void helpKeysFromACriteriaField();
+    void onlyTheFoundFilesPanelAnswersAClick_data();
+    void onlyTheFoundFilesPanelAnswersAClick();
+    void assistiveTechnologyReadsNamesAndPanels();
+    void folderPanelShowsBadBytesAsReplacements();
     void iniStoreKeepsValuesAndSurvivesBadFolders();
     void pageSwitching();
     void sizeArrows_data();
@@ -224,6 +245,229 @@ void TestMainWindow::placementSurvivesARestart()
     again.close();
     QCOMPARE(store.values, written);
     QCOMPARE(again.txtDrive->currentText(), QString());
+}
+
+// Shown, the window has a frame: the stored size is the outer one, and
+// start, close, start, close leaves it as it was.
+void TestMainWindow::shownPlacementSurvivesRestarts()
+{
+    MemoryStore store;
+    store.values = {
+        {"window/top", "3000"}, {"window/left", "1500"}, {"window/height", "7200"}, {"window/width", "9600"}};
+    const QMap<QString, QString> stored = store.values;
+    for (int start = 0; start < 2; ++start) {
+        Form1 form(&store);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.frameGeometry().size() != form.size());
+        QCOMPARE(outerTwips(form), QRect(1500, 3000, 9600, 7200));
+        form.close();
+        for (const char *key : {"window/top", "window/left", "window/height", "window/width"})
+            QCOMPARE(store.values.value(QString::fromLatin1(key)), stored.value(QString::fromLatin1(key)));
+    }
+}
+
+namespace {
+
+struct Layout {
+    QRect tabStrip, panel, frame, list;
+    bool operator==(const Layout &) const = default;
+};
+
+Layout layoutOf(Form1 &form)
+{
+    return {form.TabStrip1->geometry(), form.Picture1->geometry(), form.Frame1->geometry(), form.ListView1->geometry()};
+}
+
+void resizeOuterBy(Form1 &form, int twipsWider, int twipsTaller)
+{
+    form.resize(form.width() + Twips::toPixelsX(&form, twipsWider),
+                form.height() + Twips::toPixelsY(&form, twipsTaller));
+}
+
+bool nearTwips(const QWidget *widget, int pixels, int twips)
+{
+    return qAbs(Twips::fromPixelsX(widget, pixels) - twips) <= 15;
+}
+
+} // namespace
+
+void TestMainWindow::layoutFollowsTheWindow()
+{
+    MemoryStore store;
+    Form1 form(&store);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const Layout before = layoutOf(form);
+    resizeOuterBy(form, 1000, 0);
+    const Layout wider = layoutOf(form);
+    QVERIFY(nearTwips(&form, wider.tabStrip.width() - before.tabStrip.width(), 1000));
+    QVERIFY(nearTwips(&form, wider.panel.width() - before.panel.width(), 1000));
+    QVERIFY(nearTwips(&form, wider.list.width() - before.list.width(), 1000));
+    QVERIFY(nearTwips(&form, wider.frame.x() - before.frame.x(), 1000));
+    QCOMPARE(wider.frame.size(), before.frame.size());
+    QCOMPARE(wider.list.height(), before.list.height());
+    resizeOuterBy(form, 0, 500);
+    const Layout taller = layoutOf(form);
+    QVERIFY(nearTwips(&form, taller.list.height() - wider.list.height(), 500));
+    QVERIFY(nearTwips(&form, taller.list.y(), 2460));
+    QCOMPARE(taller.tabStrip.height(), wider.tabStrip.height());
+    QCOMPARE(taller.tabStrip.topLeft(), before.tabStrip.topLeft());
+}
+
+void TestMainWindow::shrinkingBelowZeroKeepsTheListHeight()
+{
+    MemoryStore store;
+    Form1 form(&store);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const Layout before = layoutOf(form);
+    form.resize(form.width() + Twips::toPixelsX(&form, 700), Twips::toPixelsY(&form, 1500));
+    const Layout after = layoutOf(form);
+    QCOMPARE(after.list.height(), before.list.height());
+    QVERIFY(nearTwips(&form, after.list.width() - before.list.width(), 700));
+    QVERIFY(nearTwips(&form, after.frame.x() - before.frame.x(), 700));
+}
+
+void TestMainWindow::minimiseAndRestoreKeepTheLayout()
+{
+    MemoryStore store;
+    Form1 form(&store);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    resizeOuterBy(form, 900, 400);
+    const Layout before = layoutOf(form);
+    form.showMinimized();
+    QCoreApplication::processEvents();
+    form.showNormal();
+    QCoreApplication::processEvents();
+    QCOMPARE(layoutOf(form), before);
+}
+
+void TestMainWindow::helpKeysFromACriteriaField_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("F5: copyright") << int(Qt::Key_F5) << "copyrightBox"
+                                   << "Tarn Finder";
+    QTest::newRow("F6: about") << int(Qt::Key_F6) << "frmAbout"
+                               << "About / Info";
+}
+
+void TestMainWindow::helpKeysFromACriteriaField()
+{
+    QFETCH(int, key);
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    MemoryStore store;
+    Form1 form(&store);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.txtSearch->setFocus();
+    QString shown;
+    QString shownTitle;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QWidget *modal = QApplication::activeModalWidget();
+        shown = modal->objectName();
+        shownTitle = modal->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            text = box->text();
+        QCOMPARE(modal->parentWidget(), &form);
+        static_cast<QDialog *>(modal)->reject();
+    });
+    QTest::keyClick(form.txtSearch, Qt::Key(key));
+    QCOMPARE(shown, window);
+    QCOMPARE(shownTitle, title);
+    if (key == Qt::Key_F5)
+        QCOMPARE(text, ProgramFacts::copyright + "\n\nReleased as Freeware\n");
+}
+
+void TestMainWindow::onlyTheFoundFilesPanelAnswersAClick_data()
+{
+    QTest::addColumn<int>("panel");
+    for (int panel = 1; panel <= 4; ++panel)
+        QTest::addRow("panel %d", panel) << panel;
+}
+
+void TestMainWindow::onlyTheFoundFilesPanelAnswersAClick()
+{
+    QFETCH(int, panel);
+    QTemporaryDir folder;
+    for (const char *name : {"a.txt", "b.txt", "c.txt"})
+        QFile(folder.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+    MemoryStore store;
+    Form1 form(&store);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.txtDrive->setCurrentText(folder.path());
+    form.Command1_Click();
+    QString title;
+    QString text;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            QCOMPARE(box->icon(), QMessageBox::Information);
+            box->accept();
+        }
+    });
+    probe.start(5);
+    QWidget *target = form.Panel[panel - 1];
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    QTest::qWait(50);
+    if (panel != 4) {
+        QVERIFY(title.isEmpty());
+        return;
+    }
+    QCOMPARE(title, QStringLiteral("Info"));
+    QVERIFY(text.contains(u'3'));
+    QVERIFY(text.endsWith(QStringLiteral(" file(s) found")));
+}
+
+void TestMainWindow::assistiveTechnologyReadsNamesAndPanels()
+{
+    MemoryStore store;
+    Form1 form(&store);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const std::pair<QWidget *, QString> fields[] = {{form.txtSearch, "Named:"},
+                                                    {form.txtDrive, "Look in:"},
+                                                    {form.txtSString, "Search String:"},
+                                                    {form.txtExclude, "File type to exclude: (Criteria)"},
+                                                    {form.cboSize, "Size is:"}};
+    // Line edits take their caption as their name; on Linux a combo box's
+    // name is its text, and its caption comes as the label it is labelled by.
+    for (const auto &[field, name] : fields) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(accessible);
+        const auto labels = accessible->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->text(QAccessible::Name), name);
+        if (qobject_cast<QLineEdit *>(field))
+            QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(form.Panel[3]);
+    QTRY_COMPARE(panel->text(QAccessible::Name), QStringLiteral("Reset"));
+    QCOMPARE(form.Panel[3]->property("text").toString(), QStringLiteral("Reset"));
+}
+
+void TestMainWindow::folderPanelShowsBadBytesAsReplacements()
+{
+    QTemporaryDir root;
+    const QByteArray folder = QFile::encodeName(root.path()) + "/caf\xe9";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    QCOMPARE(::close(::open((folder + "/a.txt").constData(), O_CREAT | O_WRONLY, 0600)), 0);
+    MemoryStore store;
+    Form1 form(&store);
+    form.txtDrive->setCurrentText(root.path());
+    form.Command1_Click();
+    QCOMPARE(form.Panel[0]->text(), root.path() + QStringLiteral("/caf\uFFFD/"));
+    QCOMPARE(form.getLVF(1), FileNameCodec::decode(folder + "/a.txt"));
 }
 
 void TestMainWindow::iniStoreKeepsValuesAndSurvivesBadFolders()

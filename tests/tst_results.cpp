@@ -2,6 +2,7 @@
 // files with the desktop's applications, properties and the requests to
 // the file-operation service.
 #include "MemoryStore.h"
+#include "RecordingDesktop.h"
 #include "TestTree.h"
 #include "mainwindow/Form1.h"
 #include "system/fileops/FileOperationService.h"
@@ -70,14 +71,6 @@ void answerFolderBrowser(const QString &folder, QString *title)
     });
 }
 
-QStringList recordedLines(const QString &log)
-{
-    QFile file(log);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
 } // namespace
 
 class TestResults : public QObject {
@@ -104,41 +97,14 @@ private slots:
     void deleteKeyDeletesOnReleaseOncePerPress();
 
 private:
-    QTemporaryDir desktop_;
-    QString log_;
+    RecordingDesktop desktop_;
 };
 
 // The desktop of these tests: a stand-in application that records the
-// arguments it gets, registered as the default for PNG pictures and for
-// plain text in a data folder of the test's own.
+// arguments it gets.
 void TestResults::initTestCase()
 {
-    const QString data = desktop_.path() + "/data";
-    const QString config = desktop_.path() + "/config";
-    QVERIFY(QDir().mkpath(data + "/applications"));
-    QVERIFY(QDir().mkpath(config));
-    log_ = desktop_.path() + "/launches.log";
-    const QString recorder = desktop_.path() + "/recorder";
-    QFile script(recorder);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nrole=$1; shift\nfor a in \"$@\"; do printf '%s %s\\n' \"$role\" \"$a\" >> \""
-                 + QFile::encodeName(log_) + "\"; done\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    for (const char *role : {"viewer", "editor"}) {
-        QFile entry(data + QStringLiteral("/applications/tarn-test-%1.desktop").arg(QLatin1String(role)));
-        QVERIFY(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + QFile::encodeName(recorder) + " " + role
-                    + " %f\nMimeType=image/png;text/plain;\n");
-    }
-    QFile defaults(config + "/mimeapps.list");
-    QVERIFY(defaults.open(QIODevice::WriteOnly));
-    defaults.write("[Default Applications]\nimage/png=tarn-test-viewer.desktop\ntext/plain=tarn-test-editor.desktop\n");
-    defaults.close();
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
-    // The system folders stay, for the MIME type database.
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(data) + ":/usr/local/share:/usr/share");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    desktop_.install();
 }
 
 void TestResults::optionsMenuAsDesigned()
@@ -271,7 +237,7 @@ void TestResults::openersReceiveThePathAsOneArgument()
 {
     QFETCH(bool, editor);
     QFETCH(QByteArray, name);
-    QFile::remove(log_);
+    desktop_.clear();
     TestTree tree;
     tree.file(name, editor ? QByteArray("text") : QByteArray("\x89PNG\r\n\x1a\n", 8));
     tree.file("other.txt", "text");
@@ -282,8 +248,8 @@ void TestResults::openersReceiveThePathAsOneArgument()
     window.select({row});
     (editor ? window.form.mnuLVPopupViewNot : window.form.mnuLVPopupViewAss)->trigger();
     const QByteArray expected = QByteArray(editor ? "editor " : "viewer ") + tree.nativePath(name);
-    QTRY_COMPARE(recordedLines(log_).size(), 1);
-    QFile file(log_);
+    QTRY_COMPARE(desktop_.launches().size(), 1);
+    QFile file(desktop_.log());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), expected + '\n');
     ::unlink(tree.nativePath(name).constData());
@@ -291,14 +257,14 @@ void TestResults::openersReceiveThePathAsOneArgument()
 
 void TestResults::nothingSelectedOpensNothing()
 {
-    QFile::remove(log_);
+    desktop_.clear();
     Window window;
     window.addRows({"/tmp/none.txt"});
     window.form.mnuLVPopupViewNot->trigger();
     window.form.mnuLVPopupViewAss->trigger();
     window.form.mnuLVPopupProperties->trigger();
     QTest::qWait(200);
-    QVERIFY(!QFile::exists(log_));
+    QVERIFY(!QFile::exists(desktop_.log()));
     QVERIFY(window.form.findChildren<PropertiesDialog *>().isEmpty());
 }
 

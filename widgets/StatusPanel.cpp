@@ -1,5 +1,6 @@
 #include "widgets/StatusPanel.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -15,7 +16,7 @@ StatusPanel::StatusPanel(QWidget *parent)
 {
     repaintTimer_.setSingleShot(true);
     repaintTimer_.setInterval(repaintIntervalMs);
-    connect(&repaintTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&repaintTimer_, &QTimer::timeout, this, &StatusPanel::showText);
 }
 
 void StatusPanel::setText(const QString &text)
@@ -23,9 +24,23 @@ void StatusPanel::setText(const QString &text)
     if (text == text_)
         return;
     text_ = text;
-    setToolTip(text_);
     if (!repaintTimer_.isActive())
         repaintTimer_.start();
+}
+
+void StatusPanel::showText()
+{
+    setToolTip(text_);
+    setAccessibleName(text_);
+    setAccessibleDescription(text_);
+    update();
+}
+
+void StatusPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
 }
 
 QSize StatusPanel::sizeHint() const

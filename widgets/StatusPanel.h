@@ -5,11 +5,13 @@
 #include <QWidget>
 
 // One panel of the status bar. A search sets the folder panel at every
-// folder it enters; the panel takes the text at once but repaints at most
-// a few times a second, and its size never depends on its text, so the
-// status bar is not laid out again for every folder.
+// folder it enters; the panel takes the text at once but repaints, and
+// tells assistive technology of the new text, at most a few times a
+// second, and its size never depends on its text, so the status bar is not
+// laid out again for every folder.
 class StatusPanel : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
 public:
     static constexpr int repaintIntervalMs = 100;
 
@@ -21,10 +23,17 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    // The panel was clicked with the left button.
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void showText();
+
     QString text_;
     QTimer repaintTimer_;
 };
