@@ -1,20 +1,15 @@
 #include "about/TesterList.h"
 
+#include "widgets/ReportView.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 
 TesterList::TesterList(QWidget *parent)
     : QTreeWidget(parent)
 {
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpReportView(*this);
     setMouseTracking(true);
-    header()->setSectionsClickable(true);
-    header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { emit ColumnClick(column + 1); });
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/ListView.h"
 
+#include "widgets/ReportView.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -11,17 +13,10 @@ ListView::ListView(QWidget *parent)
     , items_(this)
 {
     setModel(model_);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setUpReportView(*this);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    header()->setStretchLastSection(false);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header()->setTextElideMode(Qt::ElideRight);
-    header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
     showSortIndicator();
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { emit ColumnClick(column + 1); });
