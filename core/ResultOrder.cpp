@@ -44,7 +44,7 @@ int threeWay(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int compareFindings(const ResultRow &a, const ResultRow &b)
+int compareFindings(const ResultRowView &a, const ResultRowView &b)
 {
     if (a.finding != b.finding)
         return threeWay(int(a.finding), int(b.finding));
@@ -84,7 +84,7 @@ int naturalCompare(QStringView a, QStringView b)
     return a.compare(b);
 }
 
-int compareRows(const ResultRow &a, const ResultRow &b, int column)
+int compareRows(const ResultRowView &a, const ResultRowView &b, int column)
 {
     switch (column) {
     case ResultText::Name:

@@ -14,6 +14,6 @@ int naturalCompare(QStringView a, QStringView b);
 
 // Negative, zero or positive as row a comes before, with or after row b
 // when the list is ordered ascending by `column`.
-int compareRows(const ResultRow &a, const ResultRow &b, int column);
+int compareRows(const ResultRowView &a, const ResultRowView &b, int column);
 
 } // namespace ResultOrder

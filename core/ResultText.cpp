@@ -23,7 +23,7 @@ QString dateTimeText(qint64 modifiedMs, const QLocale &locale)
     return locale.toString(QDateTime::fromMSecsSinceEpoch(modifiedMs), QLocale::ShortFormat);
 }
 
-QString resultText(const ResultRow &row)
+QString resultText(const ResultRowView &row)
 {
     switch (row.finding) {
     case ResultRow::Finding::Position:
@@ -36,13 +36,13 @@ QString resultText(const ResultRow &row)
     return QStringLiteral("None");
 }
 
-QString columnText(const ResultRow &row, int column, const QLocale &locale)
+QString columnText(const ResultRowView &row, int column, const QLocale &locale)
 {
     switch (column) {
     case Name:
-        return row.name;
+        return row.name.toString();
     case InFolder:
-        return row.folder;
+        return row.folder.toString();
     case SizeKb:
         return sizeKbText(row.size, locale);
     case DateTime:

@@ -20,8 +20,8 @@ QString sizeKbText(qint64 bytes, const QLocale &locale);
 
 QString dateTimeText(qint64 modifiedMs, const QLocale &locale);
 
-QString resultText(const ResultRow &row);
+QString resultText(const ResultRowView &row);
 
-QString columnText(const ResultRow &row, int column, const QLocale &locale);
+QString columnText(const ResultRowView &row, int column, const QLocale &locale);
 
 } // namespace ResultText

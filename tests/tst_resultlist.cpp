@@ -1,5 +1,6 @@
 // The result list: its columns, its order and the item interface.
 #include "core/ResultOrder.h"
+#include "core/ResultStore.h"
 #include "widgets/ListView.h"
 
 #include <QHeaderView>
@@ -46,6 +47,7 @@ private slots:
     void selectionSurvivesRowsAddedBefore();
     void modelShowsPendingRowsAfterMergeInterval();
     void badBytesShownReadablyButKeptExact();
+    void storeKeepsEveryRowExactly();
 };
 
 void TestResultList::naturalCompare_data()
@@ -239,6 +241,38 @@ void TestResultList::badBytesShownReadablyButKeptExact()
     QCOMPARE(view.ListItems().Item(1).Text(), exact);
     QCOMPARE(view.model()->index(0, 0).data().toString(), QString::fromUtf8("caf\xef\xbf\xbd.txt"));
     QCOMPARE(view.model()->index(0, 0).data(ResultListModel::ExactTextRole).toString(), exact);
+}
+
+// Names of every length (empty, longer than a block of names, non-BMP,
+// escaped bytes), folders shared by runs of rows and coming back later.
+void TestResultList::storeKeepsEveryRowExactly()
+{
+    const QString longName(300000, u'x');
+    const QList<ResultRow> rows{
+        {QStringLiteral("a.txt"), QStringLiteral("/one/"), 1, 2, ResultRow::Finding::NotTested, 0},
+        {QString(), QStringLiteral("/one/"), 0, 0, ResultRow::Finding::Position, 3000000000},
+        {longName, QStringLiteral("/two/"), -1, -2, ResultRow::Finding::CriteriaMatched, 0},
+        {QStringLiteral("\U0001F600") + QChar(0xDCE9), QStringLiteral("/one/"), 5, 6, ResultRow::Finding::NotTested, 0},
+        {QStringLiteral("after the long one"), QStringLiteral("/two/"), 7, 8, ResultRow::Finding::Position, 9},
+    };
+    ResultStore store;
+    for (int round = 0; round < 2; ++round) {
+        for (const ResultRow &row : rows)
+            store.add(row);
+        QCOMPARE(store.size(), rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const ResultRow kept = store.row(i);
+            QCOMPARE(kept.name, rows[i].name);
+            QCOMPARE(kept.folder, rows[i].folder);
+            QCOMPARE(kept.size, rows[i].size);
+            QCOMPARE(kept.modifiedMs, rows[i].modifiedMs);
+            QCOMPARE(kept.finding, rows[i].finding);
+            QCOMPARE(kept.position, rows[i].position);
+            QCOMPARE(store.view(i).name, QStringView(rows[i].name));
+        }
+        store.clear();
+        QCOMPARE(store.size(), 0);
+    }
 }
 
 QTEST_MAIN(TestResultList)

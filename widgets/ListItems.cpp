@@ -34,7 +34,7 @@ QString ListItem::SubItems(int k) const
 
 QString ListItem::columnText(int column) const
 {
-    const ResultRow &row = view_->resultModel()->rowAt(number_ - 1);
+    const ResultRow row = view_->resultModel()->rowAt(number_ - 1);
     return ResultText::columnText(row, column, QLocale());
 }
 

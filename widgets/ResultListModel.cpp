@@ -42,7 +42,7 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || size_t(index.row()) >= order_.size())
         return {};
-    const ResultRow &row = rows_[order_[size_t(index.row())]];
+    const ResultRowView row = rows_.view(order_[size_t(index.row())]);
     switch (role) {
     case Qt::DisplayRole:
         return FileNameCodec::displayText(ResultText::columnText(row, index.column(), locale_));
@@ -71,16 +71,15 @@ void ResultListModel::clear()
     mergeTimer_.stop();
     beginResetModel();
     rows_.clear();
-    rows_.shrink_to_fit();
     order_.clear();
     order_.shrink_to_fit();
     firstPending_ = 0;
     endResetModel();
 }
 
-void ResultListModel::add(ResultRow row)
+void ResultListModel::add(const ResultRow &row)
 {
-    rows_.push_back(std::move(row));
+    rows_.add(row);
     if (!mergeTimer_.isActive())
         mergeTimer_.start();
 }
@@ -88,13 +87,13 @@ void ResultListModel::add(ResultRow row)
 void ResultListModel::mergePending()
 {
     mergeTimer_.stop();
-    if (firstPending_ == rows_.size())
+    if (firstPending_ == size_t(rows_.size()))
         return;
     const size_t shown = order_.size();
     beginInsertRows(QModelIndex(), int(shown), int(rows_.size() - 1));
-    for (size_t i = firstPending_; i < rows_.size(); ++i)
+    for (size_t i = firstPending_; i < size_t(rows_.size()); ++i)
         order_.push_back(quint32(i));
-    firstPending_ = rows_.size();
+    firstPending_ = size_t(rows_.size());
     endInsertRows();
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -120,10 +119,10 @@ void ResultListModel::mergePending()
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-const ResultRow &ResultListModel::rowAt(qsizetype displayRow)
+ResultRow ResultListModel::rowAt(qsizetype displayRow)
 {
     mergePending();
-    return rows_[order_.at(size_t(displayRow))];
+    return rows_.row(order_.at(size_t(displayRow)));
 }
 
 void ResultListModel::setSorting(int key, Qt::SortOrder order)
@@ -140,7 +139,7 @@ void ResultListModel::setSorting(int key, Qt::SortOrder order)
 
 bool ResultListModel::comesBefore(quint32 a, quint32 b) const
 {
-    int byColumn = ResultOrder::compareRows(rows_[a], rows_[b], sortKey_);
+    int byColumn = ResultOrder::compareRows(rows_.view(a), rows_.view(b), sortKey_);
     if (sortOrder_ == Qt::DescendingOrder)
         byColumn = -byColumn;
     // Rows equal in the sort column keep the order in which they were found.
@@ -152,7 +151,7 @@ void ResultListModel::updatePersistentIndexes(const std::vector<quint32> &oldOrd
     const QModelIndexList before = persistentIndexList();
     if (before.isEmpty())
         return;
-    std::vector<int> newRowOf(rows_.size());
+    std::vector<int> newRowOf(size_t(rows_.size()));
     for (size_t row = 0; row < order_.size(); ++row)
         newRowOf[order_[row]] = int(row);
     QModelIndexList after;

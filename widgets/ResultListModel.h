@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ResultStore.h"
 #include "core/ResultText.h"
 
 #include <QAbstractTableModel>
@@ -29,13 +30,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void clear();
-    void add(ResultRow row);
+    void add(const ResultRow &row);
     // Rows held, those not yet merged into view included.
-    qsizetype count() const { return qsizetype(rows_.size()); }
+    qsizetype count() const { return rows_.size(); }
     // Merges the rows added since the last merge into the visible order.
     void mergePending();
     // The row shown at `displayRow` (0-based), pending rows merged first.
-    const ResultRow &rowAt(qsizetype displayRow);
+    ResultRow rowAt(qsizetype displayRow);
 
     int sortKey() const { return sortKey_; }
     Qt::SortOrder sortOrder() const { return sortOrder_; }
@@ -45,9 +46,9 @@ private:
     bool comesBefore(quint32 a, quint32 b) const;
     void updatePersistentIndexes(const std::vector<quint32> &oldOrder);
 
-    std::vector<ResultRow> rows_; // in the order they were added
-    std::vector<quint32> order_;  // visible order: indexes into rows_
-    size_t firstPending_ = 0;     // rows_ from here on are not in order_ yet
+    ResultStore rows_;           // in the order they were added
+    std::vector<quint32> order_; // visible order: indexes into rows_
+    size_t firstPending_ = 0;    // rows_ from here on are not in order_ yet
     int sortKey_ = ResultText::Name;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QLocale locale_;
