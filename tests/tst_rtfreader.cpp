@@ -1,0 +1,739 @@
+#include "core/RtfReader.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Read {
+    std::unique_ptr<QTextDocument> document = std::make_unique<QTextDocument>();
+    RtfReadResult result;
+};
+
+Read read(QByteArrayView rtf)
+{
+    Read read;
+    read.result = readRtf(rtf, *read.document);
+    return read;
+}
+
+// The document's characters by position: paragraph breaks as '\n', the
+// marks that open and close table cells as '|'.
+QString shownText(const QTextDocument &document)
+{
+    QString text = document.toRawText();
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator)
+            c = u'\n';
+        else if (c == QChar(0xfdd0) || c == QChar(0xfdd1))
+            c = u'|';
+    }
+    return text;
+}
+
+// The format of the first character of the first `word` in the document.
+QTextCharFormat formatOf(const QTextDocument &document, const QString &word)
+{
+    const qsizetype position = shownText(document).indexOf(word);
+    if (position < 0)
+        qFatal("no %s in the document", qPrintable(word));
+    QTextCursor cursor(const_cast<QTextDocument *>(&document));
+    cursor.setPosition(int(position) + 1);
+    return cursor.charFormat();
+}
+
+// What a character format sets, in a fixed order.
+QString describe(const QTextCharFormat &format)
+{
+    QStringList parts;
+    if (format.fontWeight() >= QFont::Bold)
+        parts << "bold";
+    if (format.fontItalic())
+        parts << "italic";
+    if (format.fontUnderline())
+        parts << "underline";
+    if (format.fontStrikeOut())
+        parts << "strike";
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        parts << "super";
+    if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        parts << "sub";
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty())
+        parts << families.join(',');
+    parts << QString::number(format.fontPointSize()) + "pt";
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        parts << "on " + format.foreground().color().name();
+    if (format.hasProperty(QTextFormat::BackgroundBrush))
+        parts << "over " + format.background().color().name();
+    return parts.join(' ');
+}
+
+QString describe(const QTextBlockFormat &format)
+{
+    QStringList parts;
+    if (format.alignment() & Qt::AlignRight)
+        parts << "right";
+    if (format.alignment() & Qt::AlignHCenter)
+        parts << "centre";
+    if (format.alignment() & Qt::AlignJustify)
+        parts << "justify";
+    const auto add = [&](const char *name, qreal value) {
+        if (value != 0)
+            parts << QString("%1 %2").arg(name).arg(value);
+    };
+    add("left", format.leftMargin());
+    add("right", format.rightMargin());
+    add("indent", format.textIndent());
+    add("top", format.topMargin());
+    add("bottom", format.bottomMargin());
+    return parts.join(' ');
+}
+
+QList<QTextTable *> tablesOf(const QTextDocument &document)
+{
+    QList<QTextTable *> result;
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            result.append(table);
+    }
+    return result;
+}
+
+// Cells as "a|b;c|d", a paragraph break inside a cell as '/'.
+QString cellTexts(const QTextTable &table)
+{
+    QStringList rows;
+    for (int row = 0; row < table.rows(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            QTextCursor cursor = cell.firstCursorPosition();
+            cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            cells << cursor.selectedText().replace(QChar::ParagraphSeparator, u'/');
+        }
+        rows << cells.join('|');
+    }
+    return rows.join(';');
+}
+
+QByteArray imageBytes(const QImage &image, const char *format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return buffer.data();
+}
+
+QImage redImage()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return image;
+}
+
+QByteArray pngHex()
+{
+    return imageBytes(redImage(), "PNG").toHex();
+}
+
+// A file that holds most of what the reader knows, for the tests that
+// damage it.
+QByteArray richFile()
+{
+    return R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\froman Times;}{\f1\fcharset128 Mincho;}}
+{\colortbl;\red255\green0\blue0;}{\info{\title T}}
+\pard\qc\li300 Hello {\b\cf1 bold} caf\'e9 \u8364?\u-10179?\u-8704?\par
+{\f1 \'82\'a0\'83A}{\*\unknown x}{\field{\*\fldinst X}{\fldrslt shown}}\line\tab\emdash
+\trowd\cellx1000\cellx2000\intbl A1\cell B1\cell\row\pard
+{\pict\pngblip\picwgoal60 )"
+        + pngHex() + R"(}{\pict\wmetafile8 0102}\bin3 abcend}
+)";
+}
+
+// Characters from every kind of source, for the source map.
+const QByteArray sourceMapFile =
+    R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\*\generator skipped}\pard Hello \b world\b0  caf\'e9 na\u239?ve\par
+{\*\comment hidden}next \u-10179?\u-8704? end\par
+\trowd\cellx1000\cellx2000\intbl A1\cell B1\cell\row\pard last})";
+
+} // namespace
+
+class RtfReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void isRtf_data();
+    void isRtf();
+    void text_data();
+    void text();
+    void codePages_data();
+    void codePages();
+    void characterFormats_data();
+    void characterFormats();
+    void fontNameInItsCodePage();
+    void paragraphFormats_data();
+    void paragraphFormats();
+    void tables_data();
+    void tables();
+    void textAroundTables();
+    void pictures_data();
+    void pictures();
+
+    void sourceMap_data();
+    void sourceMap();
+    void sourcesOfDoubleByteCharacters();
+
+    void malformed_data();
+    void malformed();
+    void survivesTruncationAtEveryLength();
+    void survivesDamagedFiles();
+    void deepNesting();
+    void hugeParameters();
+    void hugeColourTable();
+    void hugeFontTable();
+    void manyColumns();
+};
+
+void RtfReaderTest::isRtf_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("rtf1") << QByteArray(R"({\rtf1\ansi x})") << true;
+    QTest::newRow("just the start") << QByteArray(R"({\rtf)") << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("text") << QByteArray("rtf text") << false;
+    QTest::newRow("space first") << QByteArray(R"( {\rtf1})") << false;
+    QTest::newRow("upper case") << QByteArray(R"({\RTF1})") << false;
+}
+
+void RtfReaderTest::isRtf()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, expected);
+
+    QCOMPARE(::isRtf(bytes), expected);
+}
+
+void RtfReaderTest::text_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("paragraphs") << QByteArray(R"({\rtf1 one\par two\par three})") << "one\ntwo\nthree";
+    QTest::newRow("line ends are not text") << QByteArray("{\\rtf1 a\r\nb\nc\rd}") << "abcd";
+    QTest::newRow("a control word's space") << QByteArray(R"({\rtf1\b bold\b0  space})") << "bold space";
+    QTest::newRow("breaks") << QByteArray(R"({\rtf1 a\line b\tab c\page d\sect e})") << "a\u2028b\tc\nd\ne";
+    QTest::newRow("backslash before a line end") << QByteArray("{\\rtf1 a\\\nb}") << "a\nb";
+    QTest::newRow("special characters") << QByteArray(
+        R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote\emspace\enspace})")
+                                        << "—–•‘’“”\u2003\u2002";
+    QTest::newRow("control symbols") << QByteArray(R"({\rtf1 a\~b\-c\_d\\e\{f\}g})") << "a\u00a0b\u00adc\u2011d\\e{f}g";
+    QTest::newRow("text after the document") << QByteArray(R"({\rtf1 a}b)") << "a";
+
+    QTest::newRow("\\u, one fallback") << QByteArray(R"({\rtf1 caf\u233?s})") << "cafés";
+    QTest::newRow("\\uc0") << QByteArray(R"({\rtf1\uc0 caf\u233 s})") << "cafés";
+    QTest::newRow("\\uc2, escaped fallback") << QByteArray(R"({\rtf1\uc2 \u26085\'93\'fa!})") << "日!";
+    QTest::newRow("\\uc2, text fallback") << QByteArray(R"({\rtf1\uc2\u26085 ab c})") << "日 c";
+    QTest::newRow("control word fallback") << QByteArray(R"({\rtf1\u8212\emdash x})") << "—x";
+    QTest::newRow("fallback ends with its group") << QByteArray(R"({\rtf1\uc3{\u233?}z})") << "éz";
+    QTest::newRow("\\uc belongs to its group") << QByteArray(R"({\rtf1{\uc0\u233}\u233?})") << "éé";
+    QTest::newRow("negative \\u") << QByteArray(R"({\rtf1\u-28477?})") << QString(QChar(0x90c3));
+    QTest::newRow("surrogate pair") << QByteArray(R"({\rtf1 a\u-10179?\u-8704?b})") << "a\U0001F600b";
+    QTest::newRow("lone high surrogate") << QByteArray(R"({\rtf1\u-10179?x})") << "\ufffdx";
+    QTest::newRow("lone low surrogate") << QByteArray(R"({\rtf1\u-8704?x})") << "\ufffdx";
+    QTest::newRow("control characters dropped") << QByteArray(R"({\rtf1 a\u13?\u10?\u0?b\u8233?c})") << "ab\ufffdc";
+
+    QTest::newRow("\\bin data skipped") << QByteArray(R"({\rtf1 a\bin4 }{\}b})") << "ab";
+    QTest::newRow("\\bin without data") << QByteArray(R"({\rtf1 a\bin b})") << "ab";
+    QTest::newRow("unknown starred destination")
+        << QByteArray(R"({\rtf1 a{\*\somethingnew skipped {nested} text}b})") << "ab";
+    QTest::newRow("unknown group shows its text") << QByteArray(R"({\rtf1 a{\somethingnew shown}b})") << "ashownb";
+    QTest::newRow("skipped destinations")
+        << QByteArray(R"({\rtf1{\info{\title T}{\author A}}{\stylesheet{\s1 Heading;}}{\header H}{\footerl F})"
+                      R"({\*\generator G}body})")
+        << "body";
+    QTest::newRow("field result") << QByteArray(R"({\rtf1 see {\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}.})")
+                                  << "see link.";
+    QTest::newRow("field instruction without star")
+        << QByteArray(R"({\rtf1{\field{\fldinst PAGE}{\fldrslt 7}}})") << "7";
+    QTest::newRow("font alternates") << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial{\*\falt Helv};}}text})") << "text";
+    QTest::newRow("hidden text") << QByteArray(R"({\rtf1 a{\v hidden}b\v c\v0 d})") << "abd";
+    QTest::newRow("list text") << QByteArray(R"({\rtf1{\listtext 1.\tab}item\par{\pntext\f0 2.\tab}next})")
+                               << "1.\titem\n2.\tnext";
+    QTest::newRow("old numbering") << QByteArray(R"({\rtf1{\*\pn\pnlvlbody{\pntxta .}}x{\pn\pnlvlblt y}})") << "x";
+    QTest::newRow("cell outside a table") << QByteArray(R"({\rtf1 a\cell b})") << "a\tb";
+}
+
+void RtfReaderTest::text()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+
+    const Read result = read(rtf);
+    QCOMPARE(shownText(*result.document), expected);
+    QVERIFY(result.result.complete);
+}
+
+void RtfReaderTest::codePages_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("1252 by default") << QByteArray(R"({\rtf1\ansi caf\'e9 \'80})") << "café €";
+    QTest::newRow("1250") << QByteArray(R"({\rtf1\ansicpg1250 \'b9\'9a})") << "ąš";
+    QTest::newRow("1251") << QByteArray(R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2})") << "Привет";
+    QTest::newRow("1253") << QByteArray(R"({\rtf1\ansicpg1253 \'e1\'e2\'e3})") << "αβγ";
+    QTest::newRow("1254") << QByteArray(R"({\rtf1\ansicpg1254 \'f0})") << "ğ";
+    QTest::newRow("1255") << QByteArray(R"({\rtf1\ansicpg1255 \'e0})") << "א";
+    QTest::newRow("1256") << QByteArray(R"({\rtf1\ansicpg1256 \'c7})") << "ا";
+    QTest::newRow("1257") << QByteArray(R"({\rtf1\ansicpg1257 \'e0})") << "ą";
+    QTest::newRow("1258") << QByteArray(R"({\rtf1\ansicpg1258 \'e0})") << "à";
+    QTest::newRow("437") << QByteArray(R"({\rtf1\pc \'82\'d5})") << "é╒";
+    QTest::newRow("850") << QByteArray(R"({\rtf1\pca \'82\'d5})") << "éı";
+    QTest::newRow("866") << QByteArray(R"({\rtf1\ansicpg866 \'8f\'e0\'a8})") << "При";
+    QTest::newRow("874") << QByteArray(R"({\rtf1\ansicpg874 \'a1})") << "ก";
+    QTest::newRow("Mac Roman") << QByteArray(R"({\rtf1\mac \'8e})") << "é";
+    QTest::newRow("UTF-8") << QByteArray(R"({\rtf1\ansicpg65001 \'c3\'a9!})") << "é!";
+    QTest::newRow("unknown reads as 1252") << QByteArray(R"({\rtf1\ansicpg12345 \'e9})") << "é";
+    QTest::newRow("literal high bytes") << QByteArray("{\\rtf1\\ansicpg1251 \xcf\xf0\xe8}") << "При";
+
+    QTest::newRow("932 in two escapes") << QByteArray(R"({\rtf1\ansicpg932 \'82\'a0\'82\'a2})") << "あい";
+    QTest::newRow("932 escaped lead, plain trail") << QByteArray(R"({\rtf1\ansicpg932 \'83A})") << "ア";
+    QTest::newRow("932 plain bytes") << QByteArray("{\\rtf1\\ansicpg932 \x82\xa0x}") << "あx";
+    QTest::newRow("932 single-byte katakana") << QByteArray(R"({\rtf1\ansicpg932 \'b1})") << "ｱ";
+    QTest::newRow("932 lead cut by a control word") << QByteArray(R"({\rtf1\ansicpg932 \'82\par x})") << "\ufffd\nx";
+    QTest::newRow("932 lead before a space") << QByteArray(R"({\rtf1\ansicpg932 \'82\'20x})") << "\ufffd x";
+    QTest::newRow("936") << QByteArray(R"({\rtf1\ansicpg936 \'c4\'e3\'ba\'c3})") << "你好";
+    QTest::newRow("949") << QByteArray(R"({\rtf1\ansicpg949 \'b0\'a1})") << "가";
+    QTest::newRow("950") << QByteArray(R"({\rtf1\ansicpg950 \'a4\'40})") << "一";
+
+    QTest::newRow("font charset over the document")
+        << QByteArray(R"({\rtf1\ansicpg1252{\fonttbl{\f0 Arial;}{\f1\fcharset204 Arial Cyr;}}\f0\'e9\f1\'e9})") << "éй";
+    QTest::newRow("charset 128") << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset128 Mincho;}}\f0\'82\'a0})") << "あ";
+    QTest::newRow("charset 0 follows the document")
+        << QByteArray(R"({\rtf1\ansicpg1251{\fonttbl{\f0\fcharset0 Arial;}}\f0\'e9})") << "й";
+    QTest::newRow("font \\cpg") << QByteArray(R"({\rtf1{\fonttbl{\f0\cpg1253 X;}}\f0\'e1})") << "α";
+    QTest::newRow("default font's charset")
+        << QByteArray(R"({\rtf1\deff1{\fonttbl{\f0 A;}{\f1\fcharset161 G;}}\'e1{\f0\'e1}\plain\'e1})") << "αáα";
+}
+
+void RtfReaderTest::codePages()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+
+    QCOMPARE(shownText(*read(rtf).document), expected);
+}
+
+void RtfReaderTest::characterFormats_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain") << "plain"
+                           << "Times 12pt";
+    QTest::newRow("bold") << "bold"
+                          << "bold Times 12pt";
+    QTest::newRow("italic") << "italic"
+                            << "italic Times 12pt";
+    QTest::newRow("underline") << "under"
+                               << "underline Times 12pt";
+    QTest::newRow("double underline") << "double"
+                                      << "underline Times 12pt";
+    QTest::newRow("underline none") << "none"
+                                    << "Times 12pt";
+    QTest::newRow("strike") << "struck"
+                            << "strike Times 12pt";
+    QTest::newRow("font") << "arial"
+                          << "Arial 12pt";
+    QTest::newRow("size") << "large"
+                          << "Times 18pt";
+    QTest::newRow("colour") << "red"
+                            << "Times 12pt on #ff0000";
+    QTest::newRow("automatic colour") << "auto"
+                                      << "Times 12pt";
+    QTest::newRow("shading") << "shaded"
+                             << "Times 12pt over #0000ff";
+    QTest::newRow("highlight") << "marked"
+                               << "Times 12pt over #008000";
+    QTest::newRow("superscript") << "up"
+                                 << "super Times 12pt";
+    QTest::newRow("subscript") << "down"
+                               << "sub Times 12pt";
+    QTest::newRow("no super or sub") << "level"
+                                     << "Times 12pt";
+    QTest::newRow("outer formats") << "outer"
+                                   << "bold italic underline Times 12pt";
+    QTest::newRow("plain resets") << "reset"
+                                  << "Times 12pt";
+    QTest::newRow("group end restores") << "after"
+                                        << "italic underline Times 12pt";
+}
+
+void RtfReaderTest::characterFormats()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, expected);
+
+    const Read result = read(R"({\rtf1\ansi\deff0{\fonttbl{\f0\froman Times;}{\f1\fswiss\fprq2 Arial;}}
+{\colortbl;\red255\green0\blue0;\red0\green0\blue255;\red0\green128\blue0;}
+plain {\b bold} {\i italic} {\ul under}{\uldb double}{\ul\ulnone none} {\strike struck} {\f1 arial} {\fs36 large}
+{\cf1 red} {\cf0 auto} {\cb2 shaded} {\highlight3 marked} {\super up} {\sub down}{\super\nosupersub level}
+\b\i\ul outer{\plain reset}\b0 after})");
+    QCOMPARE(describe(formatOf(*result.document, word)), expected);
+}
+
+void RtfReaderTest::fontNameInItsCodePage()
+{
+    const Read result = read(R"({\rtf1{\fonttbl{\f0\fcharset204 \'c0\'f0\'e8\'e0\'eb;}{\f1 \u26085?X;}}\f0 a\f1 b})");
+    QCOMPARE(formatOf(*result.document, "a").fontFamilies().toStringList(), QStringList{"Ариал"});
+    QCOMPARE(formatOf(*result.document, "b").fontFamilies().toStringList(), QStringList{"日X"});
+}
+
+void RtfReaderTest::paragraphFormats_data()
+{
+    QTest::addColumn<QString>("paragraph");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("left") << "left"
+                          << "";
+    QTest::newRow("centred") << "centred"
+                             << "centre";
+    QTest::newRow("right") << "right"
+                           << "right";
+    // 15 twips a pixel.
+    QTest::newRow("indents and spacing") << "justified"
+                                         << "justify left 20 right 10 indent -15 top 8 bottom 4";
+    QTest::newRow("inner group") << "inner"
+                                 << "right";
+    QTest::newRow("restored after the group") << "restored"
+                                              << "justify left 20 right 10 indent -15 top 8 bottom 4";
+    QTest::newRow("format at the paragraph's end") << "late"
+                                                   << "centre";
+    QTest::newRow("pard resets") << "plain"
+                                 << "";
+    QTest::newRow("last paragraph") << "last"
+                                    << "centre";
+}
+
+void RtfReaderTest::paragraphFormats()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(QString, expected);
+
+    const Read result = read(R"({\rtf1 left\par\pard\qc centred\par\pard\qr right\par
+\qj\li300\ri150\fi-225\sb120\sa60 justified\par{\pard\qr inner\par}restored\par\pard late\qc\par\pard plain\par
+\qc last})");
+    const QTextDocument &document = *result.document;
+    const QTextBlock block = document.findBlock(int(shownText(document).indexOf(paragraph)));
+    QCOMPARE(block.text(), paragraph);
+    QCOMPARE(describe(block.blockFormat()), expected);
+}
+
+void RtfReaderTest::tables_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("expected"); // one entry a table
+
+    QTest::newRow("two by two") << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000\intbl A1\cell B1\cell\row
+\trowd\cellx1000\cellx2000\intbl A2\cell B2\cell\row\pard})")
+                                << QStringList{"A1|B1;A2|B2"};
+    QTest::newRow("row definition after the cells")
+        << QByteArray(R"({\rtf1\pard\intbl A1\cell B1\cell\pard\intbl{\trowd\cellx1000\cellx2000\row}
+\pard\intbl A2\cell B2\cell\pard\intbl{\trowd\cellx1000\cellx2000\row}\pard after})")
+        << QStringList{"A1|B1;A2|B2"};
+    QTest::newRow("without \\intbl") << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000 A\cell B\cell\row\pard x})")
+                                     << QStringList{"A|B"};
+    QTest::newRow("more cells than defined")
+        << QByteArray(R"({\rtf1\trowd\cellx1000\intbl A\cell B\cell C\cell\row})") << QStringList{"A|B|C"};
+    QTest::newRow("short row") << QByteArray(R"({\rtf1\trowd\cellx1\cellx2\intbl A\cell B\cell\row
+\trowd\cellx1\intbl C\cell\row})")
+                               << QStringList{"A|B;C|"};
+    QTest::newRow("empty cells") << QByteArray(R"({\rtf1\trowd\cellx1\cellx2\intbl\cell\cell\row})")
+                                 << QStringList{"|"};
+    QTest::newRow("paragraphs in a cell")
+        << QByteArray(R"({\rtf1\trowd\cellx1\intbl one\par two\cell\row})") << QStringList{"one/two"};
+    QTest::newRow("two tables") << QByteArray(R"({\rtf1\trowd\cellx1\intbl A\cell\row\pard between\par
+\trowd\cellx1\intbl B\cell\row})")
+                                << QStringList{"A", "B"};
+    QTest::newRow("nested table flattened") << QByteArray(
+        R"({\rtf1\trowd\cellx1\intbl A\nestcell B\nestcell{\*\nesttableprops\trowd\cellx1}\nestrow\cell\row})")
+                                            << QStringList{"A\tB\t\u2028"};
+}
+
+void RtfReaderTest::tables()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, expected);
+
+    const Read result = read(rtf);
+    QStringList found;
+    for (const QTextTable *table : tablesOf(*result.document))
+        found << cellTexts(*table);
+    QCOMPARE(found, expected);
+}
+
+void RtfReaderTest::textAroundTables()
+{
+    const Read result = read(R"({\rtf1 before\par\trowd\cellx1000\cellx2000\intbl A1\cell B1\cell\row
+\trowd\cellx1000\cellx2000\intbl A2\cell B2\cell\row\pard after})");
+    QCOMPARE(shownText(*result.document), "before\n|A1|B1|A2|B2|after");
+    QCOMPARE(tablesOf(*result.document).size(), 1);
+}
+
+void RtfReaderTest::pictures_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QSize>("imageSize"); // invalid: no picture shown
+    QTest::addColumn<QSizeF>("shownSize");
+
+    const QByteArray jpegHex = imageBytes(redImage(), "JPEG").toHex();
+    const QByteArray png = imageBytes(redImage(), "PNG");
+    const QSize size(4, 3);
+    QTest::newRow("PNG") << "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich3 " + pngHex() + "}b}" << size << QSizeF(4, 3);
+    QTest::newRow("JPEG") << "{\\rtf1 a{\\pict\\jpegblip\n" + jpegHex + "\n}b}" << size << QSizeF(4, 3);
+    QTest::newRow("shown size in twips") << "{\\rtf1 a{\\pict\\pngblip\\picwgoal150\\pichgoal300 " + pngHex() + "}b}"
+                                         << size << QSizeF(10, 20);
+    QTest::newRow("scaled") << "{\\rtf1 a{\\pict\\pngblip\\picwgoal150\\pichgoal300\\picscalex50\\picscaley200 "
+            + pngHex()
+            + "}b}" << size << QSizeF(5, 40);
+    QTest::newRow("binary data") << "{\\rtf1 a{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png
+            + "}b}" << size << QSizeF(4, 3);
+    QTest::newRow("shape picture, not its alternative")
+        << "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip " + pngHex() + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}b}" << size
+        << QSizeF(4, 3);
+    QTest::newRow("metafile skipped") << QByteArray(R"({\rtf1 a{\pict\wmetafile8\picw4 0102}b})") << QSize()
+                                      << QSizeF();
+    QTest::newRow("damaged PNG") << QByteArray(R"({\rtf1 a{\pict\pngblip 89504e470d0a1a0a0000}b})") << QSize()
+                                 << QSizeF();
+    QTest::newRow("hidden") << "{\\rtf1 a{\\v{\\pict\\pngblip " + pngHex() + "}}b}" << QSize() << QSizeF();
+    QTest::newRow("picture in a picture")
+        << "{\\rtf1 a{\\pict\\pngblip{\\pict\\pngblip " + pngHex() + "}}b}" << QSize() << QSizeF();
+}
+
+void RtfReaderTest::pictures()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QSize, imageSize);
+    QFETCH(QSizeF, shownSize);
+
+    const Read result = read(rtf);
+    const QTextDocument &document = *result.document;
+    if (!imageSize.isValid()) {
+        QCOMPARE(shownText(document), "ab");
+        return;
+    }
+    QCOMPARE(shownText(document), "a\ufffcb");
+    const QTextImageFormat format = formatOf(document, "\ufffc").toImageFormat();
+    QVERIFY(format.isValid());
+    QCOMPARE(QSizeF(format.width(), format.height()), shownSize);
+    const QImage image = document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    QCOMPARE(image.size(), imageSize);
+    QVERIFY(QColor(image.pixel(1, 1)).red() > 240); // JPEG is lossy
+}
+
+void RtfReaderTest::sourceMap_data()
+{
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<QString>("expected"); // the document's text from the position found
+
+    const QByteArray &file = sourceMapFile;
+    const auto at = [&file](const char *text, qint64 delta = 0) { return file.indexOf(text) + delta; };
+    QTest::newRow("start of the file") << qint64(0) << "Hello";
+    QTest::newRow("inside the font table") << at("Arial") << "Hello";
+    QTest::newRow("plain character") << at("world") << "world";
+    QTest::newRow("within plain text") << at("world", 2) << "rld";
+    QTest::newRow("control word") << at("\\b world") << "world";
+    QTest::newRow("inside a control word") << at("\\b0", 2) << " caf";
+    QTest::newRow("its space") << at("\\b0 ", 3) << " caf";
+    QTest::newRow("\\'hh") << at("\\'e9") << "é na";
+    QTest::newRow("inside \\'hh") << at("\\'e9", 2) << " na";
+    QTest::newRow("\\u") << at("\\u239") << "ïve";
+    QTest::newRow("inside \\u") << at("\\u239", 3) << "ve";
+    QTest::newRow("fallback of \\u") << at("?ve") << "ve";
+    QTest::newRow("\\par") << at("\\par\n") << "next";
+    QTest::newRow("skipped destination") << at("hidden") << "next";
+    QTest::newRow("surrogate pair") << at("\\u-10179") << "\U0001F600 end";
+    QTest::newRow("second half of a pair") << at("\\u-8704") << " end";
+    QTest::newRow("table definition") << at("\\trowd") << "A1";
+    QTest::newRow("cell") << at("B1") << "B1";
+    QTest::newRow("after the table") << at("\\row") << "last";
+    QTest::newRow("closing brace") << at("t}", 1) << "";
+    QTest::newRow("past the end") << qint64(file.size() + 10) << "";
+}
+
+void RtfReaderTest::sourceMap()
+{
+    QFETCH(qint64, offset);
+    QFETCH(QString, expected);
+
+    const Read result = read(sourceMapFile);
+    const int position = result.result.sources.documentPositionAt(offset);
+    const QString text = shownText(*result.document);
+    QVERIFY2(text.mid(position).startsWith(expected), qPrintable(text.mid(position)));
+    if (expected.isEmpty())
+        QCOMPARE(position, result.document->characterCount() - 1);
+}
+
+// A double-byte character comes from its lead byte.
+void RtfReaderTest::sourcesOfDoubleByteCharacters()
+{
+    const QByteArray file = "{\\rtf1\\ansicpg932 \x82\xa0\\'82\\'a2\\'83"
+                            "A!}";
+    const Read result = read(file);
+    QCOMPARE(shownText(*result.document), "あいア!");
+    const RtfSourceMap &sources = result.result.sources;
+    const qsizetype first = file.indexOf('\x82');
+    QCOMPARE(sources.documentPositionAt(first), 0);
+    QCOMPARE(sources.documentPositionAt(first + 1), 1);
+    QCOMPARE(sources.documentPositionAt(file.indexOf("\\'82")), 1);
+    QCOMPARE(sources.documentPositionAt(file.indexOf("\\'82") + 4), 2);
+    QCOMPARE(sources.documentPositionAt(file.indexOf("\\'83")), 2);
+    QCOMPARE(sources.documentPositionAt(file.indexOf("A!")), 3);
+}
+
+void RtfReaderTest::malformed_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("complete");
+
+    QTest::newRow("missing braces") << QByteArray(R"({\rtf1 a{\b b)") << "ab" << false;
+    QTest::newRow("a brace too many ends it") << QByteArray(R"({\rtf1 a{\b b}} c})") << "ab" << true;
+    QTest::newRow("not RTF") << QByteArray("plain } text") << "plain  text" << false;
+    QTest::newRow("lone backslash at the end") << QByteArray("{\\rtf1 a\\") << "a" << false;
+    QTest::newRow("cut inside \\'hh") << QByteArray(R"({\rtf1 a\'e)") << "a" << false;
+    QTest::newRow("not hex") << QByteArray(R"({\rtf1 a\'zzb})") << "azzb" << true;
+    QTest::newRow("\\bin claiming 4 GB") << QByteArray(R"({\rtf1 a\bin4294967296 bcd})") << "a" << false;
+    QTest::newRow("negative \\bin") << QByteArray(R"({\rtf1 a\bin-5 b})") << "ab" << true;
+    QTest::newRow("cut inside a double-byte character")
+        << QByteArray(R"({\rtf1\ansicpg936 a\'c4)") << "a\ufffd" << false;
+    QTest::newRow("cut after a high surrogate") << QByteArray(R"({\rtf1 a\u-10179?)") << "a\ufffd" << false;
+    QTest::newRow("picture cut short") << "{\\rtf1 a{\\pict\\pngblip " + pngHex() << "a" << false;
+    QTest::newRow("cut inside a table") << QByteArray(R"({\rtf1\trowd\cellx1\cellx2\intbl A\cell B)") << "|A|B|"
+                                        << false;
+}
+
+void RtfReaderTest::malformed()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QFETCH(bool, complete);
+
+    const Read result = read(rtf);
+    QCOMPARE(shownText(*result.document), expected);
+    QCOMPARE(result.result.complete, complete);
+}
+
+void RtfReaderTest::survivesTruncationAtEveryLength()
+{
+    const QByteArray file = richFile();
+    const QString whole = shownText(*read(file).document);
+    QCOMPARE(whole, "Hello bold café €\U0001F600\nあアshown\u2028\t—|A1|B1|\ufffcend");
+    for (qsizetype length = 0; length <= file.lastIndexOf('}'); ++length) {
+        const Read result = read(QByteArrayView(file).first(length));
+        QVERIFY(!result.result.complete);
+        const int end = result.document->characterCount() - 1;
+        for (qint64 offset = 0; offset <= length; offset += 16)
+            QVERIFY(result.result.sources.documentPositionAt(offset) <= end);
+    }
+}
+
+// A deterministic round of damage: valid files with a few bytes changed,
+// cut or repeated. None may crash or read out of bounds (the sanitizers
+// check that).
+void RtfReaderTest::survivesDamagedFiles()
+{
+    QRandomGenerator random(20240917);
+    const QByteArray file = richFile();
+    for (int round = 0; round < 300; ++round) {
+        QByteArray damaged = file;
+        for (int change = 0; change < 4; ++change) {
+            const int at = int(random.bounded(damaged.size()));
+            if (change % 2)
+                damaged.insert(at, damaged.mid(random.bounded(damaged.size()), 12));
+            else
+                damaged[at] = "{}\\';0a*"[random.bounded(8)];
+        }
+        const Read result = read(damaged);
+        QVERIFY(result.result.sources.documentPositionAt(damaged.size() / 2) < result.document->characterCount());
+    }
+}
+
+// Groups past the depth limit are read as if they held no text.
+void RtfReaderTest::deepNesting()
+{
+    const int depth = 100000;
+    const QByteArray deep = "{\\rtf1 a" + QByteArray(depth, '{') + "deep" + QByteArray(depth, '}') + "b}";
+    Read result = read(deep);
+    QCOMPARE(shownText(*result.document), "ab");
+    QVERIFY(result.result.complete);
+
+    const int limit = maxRtfGroupDepth - 1; // the document's own group is the first
+    const QByteArray atLimit = "{\\rtf1 " + QByteArray(limit, '{') + "in{past}" + QByteArray(limit, '}') + "}";
+    QCOMPARE(shownText(*read(atLimit).document), "in");
+}
+
+void RtfReaderTest::hugeParameters()
+{
+    const Read result = read(R"({\rtf1\fs99999999999999 a\fs-99999999999 b\par\pard\li-99999999999\sb-5 c\par
+\plain\u99999999999?\u-99999999999?\uc99999999999\u65?xyz{\cf99999999999\f-99999999999\highlight-99999999999 d}})");
+    const QTextDocument &document = *result.document;
+    QCOMPARE(shownText(document), "ab\nc\n\uffff\u8000Ad");
+    QCOMPARE(describe(formatOf(document, "a")), "1638pt");
+    QCOMPARE(describe(formatOf(document, "b")), "0.5pt");
+    QCOMPARE(describe(formatOf(document, "d")), "12pt");
+    QCOMPARE(describe(document.findBlock(3).blockFormat()), "left -2112");
+    QVERIFY(result.result.complete);
+    QCOMPARE(shownText(*read(R"({\rtf1\uc99999999999\u65?{x}y})").document), "Axy");
+}
+
+// Only the first RtfColorTable::maxColors entries are kept.
+void RtfReaderTest::hugeColourTable()
+{
+    const QByteArray rtf =
+        "{\\rtf1{\\colortbl" + QByteArray("\\red9;").repeated(1000000) + "}{\\cf4095 kept}{\\cf4096 dropped}}";
+    const Read result = read(rtf);
+    QCOMPARE(describe(formatOf(*result.document, "kept")), "12pt on #090000");
+    QCOMPARE(describe(formatOf(*result.document, "dropped")), "12pt");
+}
+
+void RtfReaderTest::hugeFontTable()
+{
+    QByteArray rtf = "{\\rtf1{\\fonttbl";
+    for (int font = 0; font < 10000; ++font)
+        rtf += "{\\f" + QByteArray::number(font) + " F" + QByteArray::number(font) + ";}";
+    rtf += "}{\\f4095 kept}{\\f4096 dropped}}";
+    const Read result = read(rtf);
+    QCOMPARE(describe(formatOf(*result.document, "kept")), "F4095 12pt");
+    QCOMPARE(describe(formatOf(*result.document, "dropped")), "12pt");
+}
+
+// Cells past the most columns a table takes share its last one.
+void RtfReaderTest::manyColumns()
+{
+    QByteArray rtf = "{\\rtf1\\trowd\\intbl ";
+    for (int cell = 1; cell <= 70; ++cell)
+        rtf += QByteArray::number(cell) + "\\cell ";
+    rtf += "\\row}";
+    const Read result = read(rtf);
+    const QList<QTextTable *> found = tablesOf(*result.document);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0]->columns(), 64);
+    QCOMPARE(found[0]->cellAt(0, 62).firstCursorPosition().block().text(), "63");
+    QCOMPARE(found[0]->cellAt(0, 63).firstCursorPosition().block().text(), "64\t65\t66\t67\t68\t69\t70");
+}
+
+QTEST_MAIN(RtfReaderTest)
+
+#include "tst_rtfreader.moc"
