@@ -7,10 +7,16 @@
 #include <QTextImageFormat>
 #include <QUrl>
 
+// Outside an edit block, QTextCursor lays out the block after each insertion
+// to place itself, and every change goes on the undo stack; a document read
+// from a file needs neither.
 RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument &document)
     : document_(document)
     , cursor_(&document)
+    , undoWasEnabled_(document.isUndoRedoEnabled())
 {
+    document.setUndoRedoEnabled(false);
+    cursor_.beginEditBlock();
 }
 
 void RtfDocumentBuilder::setCharFormat(const QTextCharFormat &format)
@@ -82,6 +88,8 @@ RtfSourceMap RtfDocumentBuilder::finish(const QTextBlockFormat &lastParagraph)
     cursor_.setBlockFormat(lastParagraph);
     if (tables_.isOpen())
         tables_.close(cursor_);
+    cursor_.endEditBlock();
+    document_.setUndoRedoEnabled(undoWasEnabled_);
     sources_.finish(document_.characterCount() - 1);
     return std::move(sources_);
 }

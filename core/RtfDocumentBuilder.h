@@ -54,7 +54,8 @@ public:
     bool isInTable() const { return tables_.isOpen(); }
     bool tablesFlattened() const { return tables_.isFlattened(); }
 
-    // Gives the last paragraph its format and closes any table.
+    // Gives the last paragraph its format and closes any table. Until then
+    // the document is in an edit block, with undo off.
     RtfSourceMap finish(const QTextBlockFormat &lastParagraph);
 
 private:
@@ -68,4 +69,5 @@ private:
     RtfSourceMap sources_;
     RtfTableBuilder tables_;
     int pictures_ = 0;
+    bool undoWasEnabled_;
 };

@@ -187,6 +187,7 @@ private slots:
     void textAroundTables();
     void pictures_data();
     void pictures();
+    void leavesNothingToUndo();
 
     void sourceMap_data();
     void sourceMap();
@@ -540,6 +541,18 @@ void RtfReaderTest::pictures()
     const QImage image = document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
     QCOMPARE(image.size(), imageSize);
     QVERIFY(QColor(image.pixel(1, 1)).red() > 240); // JPEG is lossy
+}
+
+// A document read from a file is where the user starts: undo cannot take
+// it back to empty, and stays on for what comes later.
+void RtfReaderTest::leavesNothingToUndo()
+{
+    QTextDocument document;
+    readRtf(R"({\rtf1 a\par\trowd\cellx1\intbl b\cell\row\pard c})", document);
+    QVERIFY(!document.isUndoAvailable());
+    QVERIFY(document.isUndoRedoEnabled());
+    QTextCursor(&document).insertText("x");
+    QVERIFY(document.isUndoAvailable());
 }
 
 void RtfReaderTest::sourceMap_data()
