@@ -59,6 +59,7 @@ bench: bench-deps build
 	python3 bench/run.py --build $(BUILD_DIR) $(BENCH_ARGS)
 	python3 bench/fileops.py --bench $(BUILD_DIR)/bench/fileops-bench
 	python3 bench/viewer.py --build $(BUILD_DIR)
+	python3 bench/rtf.py --build $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -1,0 +1,54 @@
+// Reads one document into a QTextDocument and reports how long it took, for
+// bench/rtf.py: an RTF file through readRtf, or with --html an HTML file
+// through QTextDocument::setHtml, the yardstick. The file's bytes are read
+// before the clock starts.
+//   rtf-bench FILE [--html]
+#include "core/RtfReader.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <cstdio>
+
+namespace {
+
+double readMs(const QByteArray &bytes, bool html, QTextDocument &document)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (html)
+        document.setHtml(QString::fromUtf8(bytes));
+    else
+        readRtf(bytes, document);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The document to read."));
+    const QCommandLineOption html(QStringLiteral("html"), QStringLiteral("Read HTML with QTextDocument::setHtml."));
+    parser.addOption(html);
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+
+    QFile file(parser.positionalArguments().first());
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(file.fileName()));
+        return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    QTextDocument document;
+    const double ms = readMs(bytes, parser.isSet(html), document);
+    std::printf("{\"ms\": %.3f, \"characters\": %d}\n", ms, document.characterCount());
+    return 0;
+}
