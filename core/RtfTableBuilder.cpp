@@ -41,9 +41,11 @@ void RtfTableBuilder::open(QTextCursor &cursor, int columns)
 
 void RtfTableBuilder::moveToNextCell(QTextCursor &cursor)
 {
-    if (column_ + 1 < table_->columns()) {
+    const int columns = table_->columns();
+    const int rows = table_->rows();
+    if (column_ + 1 < columns) {
         ++column_;
-    } else if (table_->columns() < maxColumns && reserve(table_->rows())) {
+    } else if (columns < maxColumns && (columns + 1) * rows <= maxCellsPerTable && reserve(rows)) {
         table_->appendColumns(1);
         ++column_;
     } else {
@@ -55,21 +57,33 @@ void RtfTableBuilder::moveToNextCell(QTextCursor &cursor)
 
 void RtfTableBuilder::moveToNextRow(QTextCursor &cursor)
 {
-    if (row_ + 1 == table_->rows()) {
-        const int rows = table_->rows();
-        const qint64 affordable = cellsLeft_ / table_->columns();
-        const int added = int(std::min<qint64>(rows, affordable));
+    const int columns = table_->columns();
+    const int rows = table_->rows();
+    if (row_ + 1 == rows) {
+        if ((rows + 1) * columns > maxCellsPerTable) {
+            continueInNewTable(cursor);
+            return;
+        }
+        const int added = int(std::min<qint64>(
+            {std::max(reserveCells / columns, 1), maxCellsPerTable / columns - rows, cellsLeft_ / columns}));
         if (added == 0) {
             close(cursor);
             flattened_ = true;
             return;
         }
-        reserve(qint64(added) * table_->columns());
+        reserve(qint64(added) * columns);
         table_->appendRows(added);
     }
     ++row_;
     column_ = 0;
     moveToCell(cursor);
+}
+
+void RtfTableBuilder::continueInNewTable(QTextCursor &cursor)
+{
+    const int columns = table_->columns();
+    close(cursor);
+    open(cursor, columns);
 }
 
 void RtfTableBuilder::moveToCell(QTextCursor &cursor) const

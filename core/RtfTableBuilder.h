@@ -13,15 +13,21 @@ class QTextTable;
 // table has columns adds columns, up to maxColumns; the cells past that
 // share the last one, separated by tabs.
 //
-// Adding a row to a QTextTable takes time in proportion to the cells it
-// holds, so rows are added in reserve, doubling each time, and the unused
-// ones dropped when the table closes. All tables of a document together
-// hold at most maxCells cells, reserve included: past that, the table
-// closes and the builder is flattened, and the reader goes on with table
-// content as plain text.
+// QTextTable's own costs shape the rest. Adding rows takes time in
+// proportion to the cells the table holds, so rows are added in reserve,
+// reserveCells at a time, and the unused ones dropped when the table
+// closes; dropping rows takes time in proportion to the square of the
+// cells dropped, which the small reserve keeps small. A table of more than
+// maxCellsPerTable cells goes on in a new table right after it, so that
+// neither cost grows with the length of a table. All tables of a document
+// together hold at most maxCells cells, reserve included: past that, the
+// table closes and the builder is flattened, and the reader goes on with
+// table content as plain text.
 class RtfTableBuilder {
 public:
     static constexpr int maxColumns = 64;
+    static constexpr int reserveCells = 256;
+    static constexpr int maxCellsPerTable = 8192;
     static constexpr qint64 maxCells = 500000;
 
     bool isOpen() const { return table_ != nullptr; }
@@ -42,6 +48,7 @@ private:
     void open(QTextCursor &cursor, int columns);
     void moveToNextCell(QTextCursor &cursor);
     void moveToNextRow(QTextCursor &cursor);
+    void continueInNewTable(QTextCursor &cursor);
     void moveToCell(QTextCursor &cursor) const;
     bool reserve(qint64 cells);
 

@@ -1,4 +1,5 @@
 #include "core/RtfReader.h"
+#include "core/RtfTableBuilder.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -202,6 +203,7 @@ private slots:
     void hugeColourTable();
     void hugeFontTable();
     void manyColumns();
+    void longTableGoesOnInANewTable();
 };
 
 void RtfReaderTest::isRtf_data()
@@ -745,6 +747,22 @@ void RtfReaderTest::manyColumns()
     QCOMPARE(found[0]->columns(), 64);
     QCOMPARE(found[0]->cellAt(0, 62).firstCursorPosition().block().text(), "63");
     QCOMPARE(found[0]->cellAt(0, 63).firstCursorPosition().block().text(), "64\t65\t66\t67\t68\t69\t70");
+}
+
+void RtfReaderTest::longTableGoesOnInANewTable()
+{
+    const int rows = RtfTableBuilder::maxCellsPerTable / 2 + 3;
+    QByteArray rtf = "{\\rtf1 ";
+    for (int row = 0; row < rows; ++row)
+        rtf += "\\trowd\\cellx1\\cellx2\\intbl " + QByteArray::number(row) + "\\cell x\\cell\\row\n";
+    rtf += "\\pard after}";
+    const Read result = read(rtf);
+    const QList<QTextTable *> found = tablesOf(*result.document);
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found[0]->rows(), RtfTableBuilder::maxCellsPerTable / 2);
+    QCOMPARE(found[1]->rows(), 3);
+    QCOMPARE(found[1]->cellAt(0, 0).firstCursorPosition().block().text(), QString::number(rows - 3));
+    QVERIFY(shownText(*result.document).endsWith("|after"));
 }
 
 QTEST_MAIN(RtfReaderTest)
