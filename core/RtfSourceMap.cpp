@@ -4,14 +4,14 @@
 
 int RtfSourceMap::documentPositionAt(qint64 fileByteOffset) const
 {
-    const auto run = std::partition_point(runs_.cbegin(), runs_.cend(), [fileByteOffset](const Run &run) {
-        return run.fileByteOffset + run.length <= fileByteOffset;
-    });
+    const auto run = std::partition_point(
+        runs_.cbegin(), runs_.cend(), [fileByteOffset](const Run &run) { return run.lastOffset() < fileByteOffset; });
     if (run == runs_.cend())
         return documentEnd_;
     if (fileByteOffset <= run->fileByteOffset)
         return run->documentPosition;
-    return run->documentPosition + int(fileByteOffset - run->fileByteOffset);
+    const qint64 step = (fileByteOffset - run->fileByteOffset + run->stride - 1) / run->stride; // rounded up
+    return run->documentPosition + int(step);
 }
 
 void RtfSourceMap::finish(int documentEnd)

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <limits>
+
 // Where the characters of a document read from RTF came from in the file,
 // so that a place in the file (a search match) can be shown in the
 // document.
@@ -11,8 +13,9 @@
 // first byte of what it was read from (a plain character, \'hh, \uN, a
 // control word such as \tab or \emdash, a \pict group). Paragraph and cell
 // breaks and the other marks of the document's structure have none. The map
-// keeps runs of characters that come from consecutive single bytes, so
-// plain text takes one entry a run and not one a character.
+// keeps runs of characters whose sources lie the same number of bytes
+// apart, so plain text takes one entry a run, and text written as \'hh or
+// \uN one a word, rather than one a character.
 class RtfSourceMap {
 public:
     // The QTextDocument position of the first character the reader
@@ -26,24 +29,31 @@ public:
     {
         if (!runs_.isEmpty()) {
             Run &last = runs_.last();
-            if (last.fileByteOffset + last.length == fileByteOffset
-                && last.documentPosition + last.length == documentPosition) {
+            const qint64 step = fileByteOffset - last.lastOffset();
+            if (documentPosition == last.documentPosition + last.length && step > 0 && step <= maxStride
+                && (last.length == 1 || step == last.stride)) {
+                last.stride = int(step);
                 ++last.length;
                 return;
             }
         }
-        runs_.append({fileByteOffset, documentPosition, 1});
+        runs_.append({fileByteOffset, documentPosition, 1, 1});
     }
 
     // At the end of reading: the document's last position.
     void finish(int documentEnd);
 
 private:
-    // Character documentPosition + i came from byte fileByteOffset + i.
+    static constexpr qint64 maxStride = std::numeric_limits<int>::max();
+
+    // Character documentPosition + i came from byte fileByteOffset + i * stride.
     struct Run {
         qint64 fileByteOffset;
         int documentPosition;
         int length;
+        int stride;
+
+        qint64 lastOffset() const { return fileByteOffset + qint64(length - 1) * stride; }
     };
 
     QList<Run> runs_;

@@ -192,7 +192,8 @@ private slots:
 
     void sourceMap_data();
     void sourceMap();
-    void sourcesOfDoubleByteCharacters();
+    void sourcesAtEveryOffset_data();
+    void sourcesAtEveryOffset();
 
     void malformed_data();
     void malformed();
@@ -600,21 +601,49 @@ void RtfReaderTest::sourceMap()
         QCOMPARE(position, result.document->characterCount() - 1);
 }
 
-// A double-byte character comes from its lead byte.
-void RtfReaderTest::sourcesOfDoubleByteCharacters()
+void RtfReaderTest::sourcesAtEveryOffset_data()
 {
-    const QByteArray file = "{\\rtf1\\ansicpg932 \x82\xa0\\'82\\'a2\\'83"
-                            "A!}";
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qsizetype>>("sources"); // where each character comes from
+
+    const QByteArray escaped = R"({\rtf1\ansicpg1251 \'cf\'f0\'e8 \u1084?\u1080?\u1088? x})";
+    QTest::newRow("escaped words") << escaped << "При мир x"
+                                   << QList<qsizetype>{escaped.indexOf("\\'cf"),   escaped.indexOf("\\'f0"),
+                                                       escaped.indexOf("\\'e8"),   escaped.indexOf("\\'e8") + 4,
+                                                       escaped.indexOf("\\u1084"), escaped.indexOf("\\u1080"),
+                                                       escaped.indexOf("\\u1088"), escaped.indexOf("? x") + 1,
+                                                       escaped.indexOf("x}")};
+    // A double-byte character comes from its lead byte, plain or escaped.
+    const QByteArray doubleByte = "{\\rtf1\\ansicpg932 \x82\xa0\\'82\\'a2\\'83"
+                                  "A!}";
+    QTest::newRow("double-byte characters") << doubleByte << "あいア!"
+                                            << QList<qsizetype>{doubleByte.indexOf('\x82'), doubleByte.indexOf("\\'82"),
+                                                                doubleByte.indexOf("\\'83"), doubleByte.indexOf('!')};
+    const QByteArray words = R"({\rtf1 ab\tab c\emdash{\b d}})";
+    QTest::newRow("control words") << words << "ab\tc—d"
+                                   << QList<qsizetype>{words.indexOf("ab"),       words.indexOf("b\\"),
+                                                       words.indexOf("\\tab"),    words.indexOf("c\\"),
+                                                       words.indexOf("\\emdash"), words.indexOf("d}")};
+}
+
+// For every offset, the position found is that of the first character that
+// comes from there or later.
+void RtfReaderTest::sourcesAtEveryOffset()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    QFETCH(QList<qsizetype>, sources);
+
     const Read result = read(file);
-    QCOMPARE(shownText(*result.document), "あいア!");
-    const RtfSourceMap &sources = result.result.sources;
-    const qsizetype first = file.indexOf('\x82');
-    QCOMPARE(sources.documentPositionAt(first), 0);
-    QCOMPARE(sources.documentPositionAt(first + 1), 1);
-    QCOMPARE(sources.documentPositionAt(file.indexOf("\\'82")), 1);
-    QCOMPARE(sources.documentPositionAt(file.indexOf("\\'82") + 4), 2);
-    QCOMPARE(sources.documentPositionAt(file.indexOf("\\'83")), 2);
-    QCOMPARE(sources.documentPositionAt(file.indexOf("A!")), 3);
+    QCOMPARE(shownText(*result.document), text);
+    for (qsizetype offset = 0; offset <= file.size(); ++offset) {
+        const auto next = std::lower_bound(sources.cbegin(), sources.cend(), offset);
+        const int expected =
+            next == sources.cend() ? result.document->characterCount() - 1 : int(next - sources.cbegin());
+        QVERIFY2(result.result.sources.documentPositionAt(offset) == expected,
+                 qPrintable(QStringLiteral("offset %1").arg(offset)));
+    }
 }
 
 void RtfReaderTest::malformed_data()
