@@ -9,7 +9,8 @@ class QTextDocument;
 struct RtfReadResult {
     RtfSourceMap sources;
     // False when the input ended early (inside a group or a token) or was
-    // malformed (it does not start with "{\rtf", or has a '}' too many).
+    // malformed (it does not start with "{\rtf", or closes a group it never
+    // opened).
     bool complete = false;
 };
 
@@ -27,7 +28,8 @@ bool isRtf(QByteArrayView bytes);
 // input's size, holds memory bounded by it and fixed caps (group depth,
 // font and colour tables, table cells, pictures), and for a malformed or
 // truncated file gives the text it read up to where the trouble started.
-// Groups nested deeper than maxGroupDepth are read as if they held no text.
+// Groups nested deeper than maxRtfGroupDepth are read as if they held no
+// text.
 RtfReadResult readRtf(QByteArrayView bytes, QTextDocument &document);
 
 constexpr int maxRtfGroupDepth = 1024;
