@@ -3,6 +3,8 @@
 #include "core/CodePoints.h"
 #include "core/TextDecoder.h"
 
+#include <algorithm>
+
 namespace {
 
 struct StringSink {
@@ -23,7 +25,45 @@ QString decodeAs(TextEncoding encoding, QByteArrayView bytes)
     return text;
 }
 
+// Follows the text to the byte where a given character starts.
+struct ByteOffsetSink {
+    qint64 charactersLeft;
+    qint64 offset = 0;
+
+    void character(char32_t c)
+    {
+        if (charactersLeft == 0)
+            return;
+        --charactersLeft;
+        offset += utf8Length(c);
+    }
+
+    void asciiRun(const char *, qsizetype count)
+    {
+        const qint64 taken = std::min<qint64>(count, charactersLeft);
+        charactersLeft -= taken;
+        offset += taken;
+    }
+
+    // What the UTF-8 decoder read for `c`: one byte for an escaped byte.
+    static int utf8Length(char32_t c)
+    {
+        if (c < 0x80 || (c >= 0xDC80 && c <= 0xDCFF))
+            return 1;
+        return c < 0x800 ? 2 : (c < 0x10000 ? 3 : 4);
+    }
+};
+
 } // namespace
+
+qint64 utf8ByteOffset(QByteArrayView bytes, qint64 characters)
+{
+    ByteOffsetSink sink{std::max<qint64>(characters, 0)};
+    Utf8Decoder decoder;
+    decoder.feed(bytes, sink);
+    decoder.finish(sink);
+    return sink.offset;
+}
 
 EncodingMark detectEncodingMark(QByteArrayView head)
 {

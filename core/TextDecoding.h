@@ -36,3 +36,8 @@ QString decodeText(QByteArrayView bytes);
 
 // UTF-8 bytes as text, with no byte order mark looked for.
 QString decodeUtf8(QByteArrayView bytes);
+
+// Where character `characters` (counted from 0) of UTF-8 `bytes` starts, in
+// bytes, each invalid byte one character; the size when the text is
+// shorter.
+qint64 utf8ByteOffset(QByteArrayView bytes, qint64 characters);

@@ -83,6 +83,6 @@ void Form1::ListView1_DblClick()
         // Position 0 ("None", "Criteria matched") makes an invalid caret
         // offset, which the viewer refuses: its caret stays where it was.
         if (Search1::lastViewer)
-            Search1::lastViewer->RichTextBox1->setSelStart(position - 1);
+            Search1::lastViewer->RichTextBox1->showFilePosition(position - 1);
     });
 }

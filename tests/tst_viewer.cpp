@@ -120,6 +120,8 @@ private slots:
     void caretOnTheMatch_data();
     void caretOnTheMatch();
     void caretBeyond32767();
+    void caretOnTheMatchInRtf_data();
+    void caretOnTheMatchInRtf();
     void noPositionLeavesTheCaret_data();
     void noPositionLeavesTheCaret();
     void viewersOutliveTheMainWindow();
@@ -427,6 +429,38 @@ void TestViewer::caretBeyond32767()
     Window window;
     window.searchAndDoubleClick(tree.path(), QStringLiteral("needle"));
     QCOMPARE(Search1::lastViewer->RichTextBox1->SelStart(), 100000);
+}
+
+void TestViewer::caretOnTheMatchInRtf_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("shownBefore");
+    QTest::newRow("after formatting") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b Bold\\b0  and "
+                                                    "{\\i italic} then the needle here\\par}")
+                                      << "Bold and italic then the ";
+    QTest::newRow("after a Unicode escape") << QByteArray("{\\rtf1\\ansi\\uc1 euro \\u8364? and the needle\\par}")
+                                            << QStringLiteral("euro \u20AC and the ");
+    QTest::newRow("after a code-page escape")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 au needle\\par}") << QStringLiteral("caf\u00E9 au ");
+}
+
+// The search counts positions in the file as stored; the caret lands on
+// the word as the document shows it.
+void TestViewer::caretOnTheMatchInRtf()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, shownBefore);
+    TestTree tree;
+    tree.file("letter.rtf", content);
+    Window window;
+    window.form.chkSCase->setChecked(true);
+    window.searchAndDoubleClick(tree.path(), QStringLiteral("needle"));
+    QCOMPARE(openViewers().size(), 1);
+    RichTextBox *text = Search1::lastViewer->RichTextBox1;
+    QVERIFY(text->showsRtf());
+    QVERIFY2(text->Text().startsWith(shownBefore + "needle"), qPrintable(text->Text()));
+    QCOMPARE(text->SelStart(), shownBefore.size());
+    QCOMPARE(text->SelLength(), 0);
 }
 
 void TestViewer::noPositionLeavesTheCaret_data()

@@ -1,9 +1,11 @@
 #include "widgets/RichTextBox.h"
 
 #include "core/PlainTextDocument.h"
+#include "core/RtfReader.h"
 #include "system/FileBytes.h"
 #include "system/FileNameCodec.h"
 #include "widgets/PlainTextView.h"
+#include "widgets/RtfView.h"
 #include "widgets/Twips.h"
 
 #include <QDragEnterEvent>
@@ -12,8 +14,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QStackedLayout>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -33,15 +35,18 @@ QStringList localFiles(const QMimeData *data)
 
 RichTextBox::RichTextBox(QWidget *parent)
     : QWidget(parent)
+    , pages_(new QStackedLayout(this))
     , plainText_(new PlainTextView(this))
+    , rtf_(new RtfView(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(plainText_);
+    pages_->setContentsMargins(0, 0, 0, 0);
+    pages_->addWidget(plainText_);
+    pages_->addWidget(rtf_);
     setFocusProxy(plainText_);
     setAcceptDrops(true);
-    // The view would take the drop for itself otherwise.
+    // The views would take the drop for themselves otherwise.
     plainText_->setAcceptDrops(false);
+    rtf_->setAcceptDrops(false);
 }
 
 bool RichTextBox::setFilename(const QString &path)
@@ -52,39 +57,72 @@ bool RichTextBox::setFilename(const QString &path)
     std::optional<QByteArray> bytes = readFileBytes(FileNameCodec::encode(path));
     if (!bytes)
         return false;
-    plainText_->setDocument(PlainTextDocument(std::move(*bytes)));
+    if (isRtf(*bytes)) {
+        rtf_->load(*bytes);
+        pages_->setCurrentWidget(rtf_);
+        plainText_->setDocument(PlainTextDocument());
+        setFocusProxy(rtf_);
+    } else {
+        plainText_->setDocument(PlainTextDocument(std::move(*bytes)));
+        pages_->setCurrentWidget(plainText_);
+        rtf_->clear();
+        setFocusProxy(plainText_);
+    }
     filename_ = path;
     return true;
 }
 
+bool RichTextBox::showsRtf() const
+{
+    return pages_->currentWidget() == rtf_;
+}
+
 qlonglong RichTextBox::SelStart() const
 {
-    return plainText_->selectionStart();
+    return showsRtf() ? rtf_->selectionStart() : plainText_->selectionStart();
 }
 
 void RichTextBox::setSelStart(qlonglong start)
 {
-    if (start < 0)
-        return;
-    plainText_->setSelection(start, 0);
+    if (start >= 0)
+        select(start, 0);
 }
 
 qlonglong RichTextBox::SelLength() const
 {
-    return plainText_->selectionLength();
+    return showsRtf() ? rtf_->selectionLength() : plainText_->selectionLength();
 }
 
 void RichTextBox::setSelLength(qlonglong length)
 {
-    if (length < 0)
+    if (length >= 0)
+        select(SelStart(), length);
+}
+
+void RichTextBox::showFilePosition(qlonglong position)
+{
+    if (position < 0)
         return;
-    plainText_->setSelection(plainText_->selectionStart(), length);
+    if (showsRtf())
+        rtf_->showFilePosition(position);
+    else
+        plainText_->setSelection(position, 0);
+}
+
+void RichTextBox::select(qlonglong start, qlonglong length)
+{
+    if (showsRtf())
+        rtf_->setSelection(start, length);
+    else
+        plainText_->setSelection(start, length);
 }
 
 void RichTextBox::setRightMargin(int twips)
 {
     rightMargin_ = twips;
-    plainText_->setWrapWidth(twips > 0 ? Twips::toPixelsX(this, twips) : 0);
+    const int pixels = twips > 0 ? Twips::toPixelsX(this, twips) : 0;
+    plainText_->setWrapWidth(pixels);
+    rtf_->setWrapWidth(pixels);
 }
 
 QString RichTextBox::FontName() const
@@ -94,14 +132,16 @@ QString RichTextBox::FontName() const
 
 void RichTextBox::setFontName(const QString &family)
 {
-    QFont font = plainText_->font();
-    font.setFamily(family);
-    plainText_->setFont(font);
+    for (QWidget *view : {static_cast<QWidget *>(plainText_), static_cast<QWidget *>(rtf_)}) {
+        QFont font = view->font();
+        font.setFamily(family);
+        view->setFont(font);
+    }
 }
 
 QString RichTextBox::Text() const
 {
-    return plainText_->document().text();
+    return showsRtf() ? rtf_->toPlainText() : plainText_->document().text();
 }
 
 void RichTextBox::dragEnterEvent(QDragEnterEvent *event)

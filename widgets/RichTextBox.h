@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class PlainTextView;
+class QStackedLayout;
+class RtfView;
 
 // The viewer's text area. It keeps the interface of a rich-text box as
 // properties: writing `filename` loads that file; `SelStart` and
@@ -12,9 +14,10 @@ class PlainTextView;
 // left of the text (0: at the area's edge); `FontName` names the font;
 // `Text` is the whole text shown.
 //
-// Any file is shown as plain text, decoded as the content test decodes it,
-// in a view that lays out only what is on screen, so a file of any size
-// opens as fast as it can be read.
+// An RTF file (it starts with "{\rtf") is shown with its formatting; any
+// other file as plain text, decoded as the content test decodes it, in a
+// view that lays out only what is on screen, so a file of any size opens as
+// fast as it can be read.
 class RichTextBox : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString filename READ filename WRITE setFilename)
@@ -41,6 +44,12 @@ public:
     // Selects `length` characters from SelStart, as far as the text goes.
     void setSelLength(qlonglong length);
 
+    // Places the caret where the text shown holds character `position` of
+    // the file as the search counts it: the same place in plain text; in an
+    // RTF file, the first character shown that was read from there or after
+    // it. A negative position is refused.
+    void showFilePosition(qlonglong position);
+
     int RightMargin() const { return rightMargin_; }
     void setRightMargin(int twips);
 
@@ -49,7 +58,9 @@ public:
 
     QString Text() const;
 
+    bool showsRtf() const;
     PlainTextView *plainTextView() const { return plainText_; }
+    RtfView *rtfView() const { return rtf_; }
 
 signals:
     // Files dropped on the area, as paths in their text form, in the order
@@ -61,7 +72,11 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void select(qlonglong start, qlonglong length);
+
+    QStackedLayout *pages_;
     PlainTextView *plainText_;
+    RtfView *rtf_;
     QString filename_;
     int rightMargin_ = 0;
 };
