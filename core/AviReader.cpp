@@ -1,4 +1,5 @@
 #include "core/AviReader.h"
+#include "core/DibRows.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -151,25 +152,17 @@ bool isSupportedEncoding(quint32 compression, int bitsPerPixel)
 
 QList<QRgb> blackPalette()
 {
-    return QList<QRgb>(256, qRgb(0, 0, 0));
+    return QList<QRgb>(dibPaletteSize, qRgb(0, 0, 0));
 }
 
 // Colours listed after the header, as many as it says it uses (all 256 when
 // it says 0) and as the chunk holds.
 QList<QRgb> readPalette(const QByteArray &bytes, const Chunk &format, quint32 headerSize, quint32 coloursUsed)
 {
-    QList<QRgb> palette = blackPalette();
     if (headerSize > quint32(format.size))
-        return palette;
-    const qsizetype stored = (format.size - headerSize) / 4;
-    const qsizetype wanted = coloursUsed == 0 ? 256 : std::min<qsizetype>(coloursUsed, 256);
-    const qsizetype count = std::min(stored, wanted);
-    for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype entry = format.begin + headerSize + 4 * i; // blue, green, red, unused
-        const auto *rgbQuad = reinterpret_cast<const uchar *>(bytes.constData() + entry);
-        palette[i] = qRgb(rgbQuad[2], rgbQuad[1], rgbQuad[0]);
-    }
-    return palette;
+        return blackPalette();
+    const QByteArrayView entries(bytes.constData() + format.begin + headerSize, format.size - headerSize);
+    return readDibColourTable(entries, coloursUsed == 0 ? dibPaletteSize : qsizetype(coloursUsed));
 }
 
 // Reads the BITMAPINFOHEADER (and palette) of the video stream.
@@ -262,43 +255,14 @@ QRgb *canvasLine(QImage &canvas, const AviFrameFormat &format, int bitmapRow)
     return reinterpret_cast<QRgb *>(canvas.scanLine(imageRow(format, bitmapRow)));
 }
 
-int expandFiveBits(int value)
-{
-    return value << 3 | value >> 2;
-}
-
-void convertRow(const uchar *source, QRgb *target, const AviFrameFormat &format)
-{
-    const int width = format.size.width();
-    switch (format.bitsPerPixel) {
-    case 8:
-        for (int x = 0; x < width; ++x)
-            target[x] = format.palette[source[x]];
-        break;
-    case 16:
-        for (int x = 0; x < width; ++x) {
-            const int pixel = qFromLittleEndian<quint16>(source + 2 * x);
-            target[x] =
-                qRgb(expandFiveBits(pixel >> 10 & 31), expandFiveBits(pixel >> 5 & 31), expandFiveBits(pixel & 31));
-        }
-        break;
-    default: { // 24 or 32 bits: blue, green, red (, unused)
-        const int bytesPerPixel = format.bitsPerPixel / 8;
-        for (int x = 0; x < width; ++x) {
-            const uchar *pixel = source + bytesPerPixel * x;
-            target[x] = qRgb(pixel[2], pixel[1], pixel[0]);
-        }
-    }
-    }
-}
-
 // Rows are padded to four bytes. Only the complete rows in the data are drawn.
 void decodeUncompressed(const uchar *data, qsizetype size, const AviFrameFormat &format, QImage &canvas)
 {
-    const qsizetype stride = (qsizetype(format.size.width()) * format.bitsPerPixel + 31) / 32 * 4;
+    const qsizetype stride = dibStride(format.size.width(), format.bitsPerPixel);
     const int rows = int(std::min<qsizetype>(size / stride, format.size.height()));
     for (int row = 0; row < rows; ++row)
-        convertRow(data + row * stride, canvasLine(canvas, format, row), format);
+        convertDibRow(data + row * stride, format.bitsPerPixel, format.palette, canvasLine(canvas, format, row),
+                      format.size.width());
 }
 
 // Paints one RLE8 bitmap over the canvas. Pairs (count, index) paint runs;
