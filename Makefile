@@ -8,7 +8,7 @@ BUILD_TYPE ?= RelWithDebInfo
 SANITIZE_DIR ?= build-sanitize
 # The readers of outside input also run under AddressSanitizer and UBSan.
 SANITIZED_TESTS := tst_criteria tst_wildcard tst_textdecoding tst_contenttest tst_avi tst_filelists \
-                   tst_plaintextdocument tst_plaintextview tst_rtfreader
+                   tst_plaintextdocument tst_plaintextview tst_rtfreader tst_wmfrenderer
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
             qt6-image-formats-plugins libglib2.0-dev libgl-dev pkg-config python3 \
             dbus-daemon shared-mime-info

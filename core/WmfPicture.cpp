@@ -1,0 +1,80 @@
+#include "core/WmfPicture.h"
+
+#include "core/WmfBitmapRecords.h"
+#include "core/WmfClipRecords.h"
+#include "core/WmfObjectRecords.h"
+#include "core/WmfPlayback.h"
+#include "core/WmfRecordReader.h"
+#include "core/WmfShapeRecords.h"
+#include "core/WmfStateRecords.h"
+#include "core/WmfTextRecords.h"
+
+namespace {
+
+// The pixels a picture may cost to draw: a few full pictures of the largest
+// size that is not capped, and a share for every byte, so that a large file
+// of small shapes draws whole.
+constexpr qint64 baseWork = qint64(1) << 31;
+constexpr qint64 workPerByte = 1024;
+
+using RecordPlayer = bool (*)(WmfPlayback &, const WmfRecord &);
+
+// Each knows its own records; other records are left out.
+constexpr RecordPlayer recordPlayers[] = {playStateRecord, playObjectRecord, playShapeRecord,
+                                          playTextRecord,  playClipRecord,   playBitmapRecord};
+
+void playRecord(WmfPlayback &playback, const WmfRecord &record)
+{
+    for (const RecordPlayer play : recordPlayers) {
+        if (play(playback, record))
+            return;
+    }
+}
+
+} // namespace
+
+bool isWmf(QByteArrayView head)
+{
+    return startsLikeWmf(head);
+}
+
+WmfPicture::WmfPicture(QByteArray bytes, const WmfHeader &header, const WmfFrame &frame)
+    : bytes_(std::move(bytes))
+    , header_(header)
+    , frame_(frame)
+{
+}
+
+std::optional<WmfPicture> WmfPicture::read(QByteArray bytes)
+{
+    const auto header = readWmfHeader(bytes);
+    if (!header)
+        return std::nullopt;
+    const QByteArrayView records = QByteArrayView(bytes).sliced(header->recordsOffset);
+    WmfRecordReader reader(records);
+    if (!reader.next() && !reader.reachedEndRecord())
+        return std::nullopt;
+    const auto frame = findWmfFrame(*header, records, maxSide);
+    if (!frame)
+        return std::nullopt;
+    return WmfPicture(std::move(bytes), *header, *frame);
+}
+
+QByteArrayView WmfPicture::records() const
+{
+    return QByteArrayView(bytes_).sliced(header_.recordsOffset);
+}
+
+void WmfPicture::render(QPainter &painter) const
+{
+    if (!painter.isActive())
+        return;
+    WmfPlayback playback(painter, frame_, header_.objectCount, baseWork + workPerByte * bytes_.size());
+    WmfRecordReader reader(records());
+    while (!playback.exhausted()) {
+        const auto record = reader.next();
+        if (!record)
+            break;
+        playRecord(playback, *record);
+    }
+}

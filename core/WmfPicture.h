@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/WmfFrame.h"
+#include "core/WmfHeader.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QPainter>
+#include <QSize>
+
+#include <optional>
+
+// Whether `head` starts like a Windows metafile: a placeable header's key,
+// or a plain header.
+bool isWmf(QByteArrayView head);
+
+// A Windows metafile, played onto a QPainter.
+//
+// Every byte may come from a stranger's disk. Reading checks the headers
+// and the first record; playing walks the records again, each checked
+// against the file before it is used, and stops at the first one that lies
+// about its size. Memory stays within the file's size and fixed caps (the
+// object table grows only as objects come, bitmaps are sampled down), and
+// the drawing stops once it has cost a fixed allowance of pixels plus a
+// share for each byte of the file.
+class WmfPicture {
+public:
+    static constexpr int maxSide = 16384;
+
+    // Nothing when the headers are not there whole, when the first record
+    // is broken, or when the picture has no extent.
+    static std::optional<WmfPicture> read(QByteArray bytes);
+
+    // Pixels at 96 an inch: the placeable header's bounding box in its
+    // units per inch, or a plain metafile's window extent as pixels; scaled
+    // down to maxSide when a side is longer.
+    QSize size() const { return frame_.size; }
+
+    // Draws the picture with its top-left corner at the painter's origin,
+    // at size(), clipped to it. The painter's state is left as it was.
+    void render(QPainter &painter) const;
+
+private:
+    WmfPicture(QByteArray bytes, const WmfHeader &header, const WmfFrame &frame);
+
+    QByteArrayView records() const;
+
+    QByteArray bytes_;
+    WmfHeader header_;
+    WmfFrame frame_;
+};

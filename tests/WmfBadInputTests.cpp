@@ -1,0 +1,160 @@
+#include "WmfProbes.h"
+#include "WmfRendererTest.h"
+#include "WmfWriter.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+// A blue pen and brush in slots 0 and 1; each case should leave the middle
+// of the picture in the expected colour.
+void WmfRendererTest::survivesBadRecords_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QRgb>("expected");
+
+    auto blueSquare = [] { return square().solid(blue, 0).rectangle(10, 10, 90, 90); };
+    auto redAfter = [&](const WmfWriter &writer) {
+        return WmfWriter(writer).brush(brushSolid, red).select(2).rectangle(10, 10, 90, 90).plain();
+    };
+    const QByteArray rest = words({90, 90, 10, 10});
+    QTest::newRow("record claiming 4 GB ends the picture")
+        << redAfter(blueSquare().addRaw(0xFFFFFFFF, Record::rectangle, rest)) << blue;
+    QTest::newRow("record of size 0 ends the picture")
+        << redAfter(blueSquare().addRaw(0, Record::rectangle, rest)) << blue;
+    QTest::newRow("record of 2 words ends the picture")
+        << redAfter(blueSquare().addRaw(2, Record::rectangle, rest)) << blue;
+    QTest::newRow("record past the end ends the picture")
+        << redAfter(blueSquare().addRaw(1000, Record::rectangle, rest)) << blue;
+    QTest::newRow("cut inside a record") << redAfter(blueSquare()).chopped(8) << blue;
+    QTest::newRow("restore without a save") << redAfter(blueSquare().add(Record::restoreDc, {-1})) << red;
+    QTest::newRow("select a slot never filled") << blueSquare().select(7).rectangle(10, 10, 90, 90).plain() << blue;
+    QTest::newRow("select a deleted object") << blueSquare()
+                                                    .brush(brushSolid, red)
+                                                    .add(Record::deleteObject, {2})
+                                                    .select(2)
+                                                    .rectangle(10, 10, 90, 90)
+                                                    .plain()
+                                             << blue;
+    QTest::newRow("a new object takes the lowest free slot") << blueSquare()
+                                                                    .brush(brushSolid, red)
+                                                                    .brush(brushSolid, white)
+                                                                    .add(Record::deleteObject, {2})
+                                                                    .brush(brushSolid, green)
+                                                                    .select(2)
+                                                                    .rectangle(10, 10, 90, 90)
+                                                                    .plain()
+                                                             << green;
+    QTest::newRow("objects past the declared table are dropped") << blueSquare()
+                                                                        .brush(brushSolid, red)
+                                                                        .brush(brushSolid, green)
+                                                                        .select(2)
+                                                                        .select(3)
+                                                                        .rectangle(10, 10, 90, 90)
+                                                                        .plain(3)
+                                                                 << red;
+    QTest::newRow("pattern brush of a broken bitmap paints black")
+        << blueSquare()
+               .addBytes(Record::dibCreatePatternBrush, words({5, 0, 40, 0}))
+               .select(2)
+               .rectangle(10, 10, 90, 90)
+               .plain()
+        << black;
+    QTest::newRow("polygon of more points than its record")
+        << square().solid(blue, 0).add(Record::polygon, {1000, 10, 10, 90, 10, 10, 90}).plain() << white;
+    QTest::newRow("text longer than its record")
+        << blueSquare().addBytes(Record::textOut, words({1000}) + "HH" + words({50, 50})).plain() << blue;
+    QTest::newRow("a placeable picture of only the end record") << WmfWriter().placeable(0, 0, 100, 100, 96) << white;
+}
+
+void WmfRendererTest::survivesBadRecords()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QRgb, expected);
+    const QImage image = render(file);
+    QVERIFY(!image.isNull());
+    QCOMPARE(pixelAt(image, {50, 50}), expected);
+}
+
+// The table takes as many objects as the header declares, however many
+// the records create, and lets slots past it be selected no more than
+// slots never filled.
+void WmfRendererTest::fillsTheObjectTableNoFurther()
+{
+    WmfWriter writer = square();
+    for (int i = 0; i < 70000; ++i)
+        writer.brush(brushSolid, qRgb(i & 0xFF, i >> 8 & 0xFF, 7));
+    const QImage image = render(writer.select(65534).select(65535).rectangle(10, 10, 90, 90).plain(65535));
+    QCOMPARE(pixelAt(image, {50, 50}), qRgb(254, 255, 7));
+}
+
+void WmfRendererTest::playsHalfAMillionRecords()
+{
+    WmfWriter writer = square();
+    for (int i = 0; i < 500000; ++i)
+        writer.add(Record::setStretchBltMode, {3});
+    const QImage image = render(writer.solid(blue, 0).rectangle(10, 10, 90, 90).plain());
+    QCOMPARE(pixelAt(image, {50, 50}), blue);
+}
+
+namespace {
+
+// One of every construct the tests draw.
+QByteArray everything()
+{
+    QByteArray rows;
+    for (int row = 0; row < 8; ++row)
+        rows += QByteArray::fromHex(row % 2 ? "55000000" : "aa000000");
+    return square()
+        .pen(0, 3, red)
+        .brush(brushHatched, blue, 2)
+        .select(0)
+        .select(1)
+        .font(-12, 300)
+        .select(2)
+        .add(Record::saveDc, {})
+        .add(Record::intersectClipRect, {90, 90, 5, 5})
+        .add(Record::excludeClipRect, {20, 20, 10, 10})
+        .add(Record::polyPolygon, {2, 3, 3, 10, 10, 90, 10, 10, 90, 50, 50, 60, 50, 50, 60})
+        .add(Record::pie, {10, 50, 50, 90, 90, 90, 10, 10})
+        .add(Record::restoreDc, {-1})
+        .add(Record::setTextAlign, {1})
+        .textOut(10, 10, "Text")
+        .addBytes(Record::extTextOut, extTextOut(20, 50, 6, {10, 10, 60, 60}, "Spaced", {9, 9, 9, 9, 9, 9}))
+        .addBytes(Record::dibCreatePatternBrush, words({5, 0}) + dib(8, 8, 1, {red, blue}, rows))
+        .select(3)
+        .add(Record::roundRect, {20, 20, 80, 80, 30, 30})
+        .append(stretchDib(quadrantDib(8, false)).records())
+        .addBytes(Record::patBlt, doubleWord(patInvert) + words({40, 40, 30, 30}))
+        .plain();
+}
+
+void renderIfRead(const QByteArray &file)
+{
+    if (const auto picture = WmfPicture::read(file)) {
+        QImage image(picture->size().boundedTo(QSize(200, 200)), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        picture->render(painter);
+    }
+}
+
+} // namespace
+
+void WmfRendererTest::survivesTruncationAtEveryLength()
+{
+    const QByteArray file = everything();
+    QVERIFY(!render(file).isNull());
+    for (qsizetype length = 0; length < file.size(); ++length)
+        renderIfRead(file.first(length));
+}
+
+void WmfRendererTest::survivesDamagedFiles()
+{
+    QRandomGenerator random(20240612);
+    const QByteArray original = everything();
+    for (int round = 0; round < 300; ++round) {
+        QByteArray damaged = original;
+        for (int flips = int(random.bounded(1, 9)); flips > 0; --flips)
+            damaged[random.bounded(damaged.size())] = char(random.bounded(256));
+        renderIfRead(damaged);
+    }
+}

@@ -1,0 +1,179 @@
+#include "WmfProbes.h"
+#include "WmfRendererTest.h"
+#include "WmfWriter.h"
+#include "core/DibImage.h"
+#include "core/WindowsCharsets.h"
+
+#include <QtTest>
+
+namespace {
+
+// A picture 200 x 100 with a 20-pixel font and transparent text.
+WmfWriter textPicture(int escapement = 0)
+{
+    WmfWriter writer;
+    writer.window(0, 0, 200, 100).font(-20, escapement).select(0).add(Record::setBkMode, {transparent});
+    return writer;
+}
+
+} // namespace
+
+void WmfRendererTest::alignsText_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::addColumn<QRect>("ink");
+    QTest::addColumn<QList<QRect>>("clear");
+
+    const QRect above(0, 0, 200, 48);
+    const QRect below(0, 53, 200, 47);
+    QTest::newRow("left, top") << 0 << QRect(100, 50, 35, 20) << QList<QRect>{above, QRect(0, 0, 98, 100)};
+    QTest::newRow("right") << 2 << QRect(65, 50, 35, 20) << QList<QRect>{above, QRect(103, 0, 97, 100)};
+    QTest::newRow("centre") << 6 << QRect(85, 50, 30, 20)
+                            << QList<QRect>{above, QRect(0, 0, 78, 100), QRect(123, 0, 77, 100)};
+    QTest::newRow("bottom") << 8 << QRect(100, 30, 35, 20) << QList<QRect>{below, QRect(0, 0, 98, 100)};
+    QTest::newRow("baseline") << 24 << QRect(100, 30, 35, 20) << QList<QRect>{below, QRect(0, 0, 98, 100)};
+}
+
+void WmfRendererTest::alignsText()
+{
+    QFETCH(int, align);
+    QFETCH(QRect, ink);
+    QFETCH(QList<QRect>, clear);
+
+    const QImage image = render(textPicture().add(Record::setTextAlign, {align}).textOut(100, 50, "HH").plain());
+    QVERIFY(darkPixels(image, ink) > 20);
+    for (const QRect &area : clear)
+        QCOMPARE(darkPixels(image, area), 0);
+}
+
+// Turned a quarter counterclockwise, the text runs up from its reference
+// point and its characters hang to the right of it.
+void WmfRendererTest::rotatesText()
+{
+    const QImage image = render(textPicture(900).textOut(100, 80, "HH").plain());
+    QVERIFY(darkPixels(image, QRect(100, 40, 22, 41)) > 20);
+    QCOMPARE(darkPixels(image, QRect(0, 0, 98, 100)), 0);
+    QCOMPARE(darkPixels(image, QRect(0, 83, 200, 17)), 0);
+    QCOMPARE(darkPixels(image, QRect(124, 0, 76, 100)), 0);
+}
+
+void WmfRendererTest::textMovesTheCurrentPosition()
+{
+    WmfWriter once = textPicture().add(Record::setTextAlign, {1}).add(Record::moveTo, {50, 20});
+    WmfWriter twice = once;
+    const QImage first = render(once.textOut(0, 0, "HH").plain());
+    const QImage second = render(twice.textOut(0, 0, "HH").textOut(0, 0, "HH").plain());
+    QVERIFY(rightmostInk(first) > 30);
+    QVERIFY(rightmostInk(second) > rightmostInk(first) + 20);
+    QCOMPARE(darkPixels(second, QRect(0, 0, 18, 100)), 0); // the records' own points are not used
+}
+
+void WmfRendererTest::extTextOutClipsAndFills()
+{
+    const QImage clipped =
+        render(textPicture().addBytes(Record::extTextOut, extTextOut(20, 40, 4, {50, 30, 70, 80}, "HHHHHHHH")).plain());
+    QVERIFY(darkPixels(clipped, QRect(50, 30, 20, 50)) > 20);
+    QCOMPARE(darkPixels(clipped, QRect(0, 0, 50, 100)), 0);
+    QCOMPARE(darkPixels(clipped, QRect(70, 0, 130, 100)), 0);
+
+    const QImage filled = render(textPicture()
+                                     .add(Record::setBkColor, colour(green))
+                                     .addBytes(Record::extTextOut, extTextOut(0, 0, 2, {10, 10, 30, 30}, ""))
+                                     .plain());
+    QCOMPARE(boundsOf(filled, green), QRect(10, 10, 20, 20));
+}
+
+void WmfRendererTest::extTextOutSpacesCharacters()
+{
+    const QImage image =
+        render(textPicture().addBytes(Record::extTextOut, extTextOut(20, 50, 0, {}, "HH", {80, 10})).plain());
+    QVERIFY(darkPixels(image, QRect(20, 50, 20, 20)) > 20);
+    QVERIFY(darkPixels(image, QRect(100, 50, 20, 20)) > 20);
+    QCOMPARE(darkPixels(image, QRect(42, 0, 56, 100)), 0);
+}
+
+void WmfRendererTest::decodesCharacterSets()
+{
+    QCOMPARE(decodeWindows1252("\x80\x93\xE9"
+                               "A\x81"),
+             QStringView(u"\u20AC\u201C\u00E9A\u0081"));
+    WindowsCharsetDecoder decoder;
+    QCOMPARE(decoder.decode("\xE9", 0), QStringView(u"\u00E9"));
+    QCOMPARE(decoder.decode("\xC0", 204), QStringView(u"\u0410"));
+    QCOMPARE(decoder.decode("\xE9", 161), QStringView(u"\u03B9"));
+    QCOMPARE(decoder.decode("\x82\xA0", 128), QStringView(u"\u3042"));
+    QCOMPARE(decoder.decode("\xE9", 77), QStringView(u"\u00E9")); // a set without a decoder: Western
+}
+
+// BITMAPS
+void WmfRendererTest::drawsBitmaps_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<QRgb>>("expected");
+
+    const QList<QPoint> quadrants{{30, 30}, {70, 30}, {30, 70}, {70, 70}};
+    const QList<QRgb> asStored{red, green, blue, white};
+    const QList<QRgb> blank{white, white, white, white};
+    QTest::newRow("8 bits") << stretchDib(quadrantDib(8, false)).plain() << quadrants << asStored;
+    QTest::newRow("4 bits") << stretchDib(quadrantDib(4, false)).plain() << quadrants << asStored;
+    QTest::newRow("24 bits") << stretchDib(quadrantDib(24, false)).plain() << quadrants << asStored;
+    QTest::newRow("24 bits, top-down") << stretchDib(quadrantDib(24, true)).plain() << quadrants << asStored;
+    QTest::newRow("32 bits") << stretchDib(quadrantDib(32, false)).plain() << quadrants << asStored;
+    const QByteArray oneBit = dib(2, 2, 1, {red, blue}, QByteArray::fromHex("4000000080000000"));
+    QTest::newRow("1 bit") << stretchDib(oneBit).plain() << quadrants << QList<QRgb>{blue, red, red, blue};
+
+    const QByteArray bitmap = quadrantDib(8, false);
+    auto stretchOf = [&](const QList<int> &source, const QList<int> &target) {
+        return square()
+            .addBytes(Record::stretchDib, doubleWord(srcCopy) + words(QList<int>{0} + source + target) + bitmap)
+            .plain();
+    };
+    QTest::newRow("mirrored") << stretchOf({2, 2, 0, 0}, {80, -80, 10, 90}) << quadrants
+                              << QList<QRgb>{green, red, white, blue};
+    QTest::newRow("source counted from the bottom row")
+        << stretchOf({1, 2, 0, 0}, {80, 80, 10, 10}) << quadrants << QList<QRgb>{blue, white, blue, white};
+    QTest::newRow("stretch blit") << square()
+                                         .addBytes(Record::dibStretchBlt,
+                                                   doubleWord(srcCopy) + words({2, 2, 0, 0, 80, 80, 10, 10}) + bitmap)
+                                         .plain()
+                                  << quadrants << asStored;
+    QTest::newRow("blit, a pixel a unit")
+        << square().addBytes(Record::dibBitBlt, doubleWord(srcCopy) + words({0, 0, 2, 2, 10, 10}) + bitmap).plain()
+        << QList<QPoint>{{10, 10}, {11, 10}, {10, 11}, {11, 11}} << asStored;
+
+    QByteArray compressed = bitmap;
+    compressed[16] = 1;
+    QTest::newRow("compressed: nothing") << stretchDib(compressed).plain() << quadrants << blank;
+    const QByteArray huge = dib(100000, 100000, 8, {red}, QByteArray(64, '\0'));
+    QTest::newRow("100,000 x 100,000 declared: nothing") << stretchDib(huge).plain() << quadrants << blank;
+    QTest::newRow("rows missing: nothing") << stretchDib(bitmap.chopped(1)).plain() << quadrants << blank;
+}
+
+void WmfRendererTest::drawsBitmaps()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<QRgb>, expected);
+    const QImage image = render(file);
+    QList<QRgb> found;
+    for (const QPoint point : points)
+        found.append(pixelAt(image, point));
+    QCOMPARE(found, expected);
+}
+
+void WmfRendererTest::samplesLargeBitmaps()
+{
+    QByteArray rows;
+    for (int y = 0; y < 64; ++y)
+        rows += QByteArray(32, '\0') + QByteArray(32, '\1');
+    const auto sampled = decodeDib(dib(64, 64, 8, {red, blue}, rows), false, 256);
+    QVERIFY(sampled);
+    QCOMPARE(sampled->bitmapSize, QSize(64, 64));
+    QCOMPARE(sampled->step, 4);
+    QCOMPARE(sampled->image.size(), QSize(16, 16));
+    QCOMPARE(sampled->image.pixel(7, 9), red);
+    QCOMPARE(sampled->image.pixel(8, 9), blue);
+
+    QVERIFY(!decodeDib(dib(100000, 100000, 1, {red, blue}, QByteArray(1 << 16, '\0')), false, 1 << 24));
+}
