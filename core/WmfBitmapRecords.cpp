@@ -3,6 +3,7 @@
 #include "core/DibImage.h"
 #include "core/WmfFunction.h"
 #include "core/WmfPainterStyles.h"
+#include "core/WmfWorkCosts.h"
 
 #include <QPaintEngine>
 
@@ -90,7 +91,8 @@ void setCompositionMode(QPainter &painter, QPainter::CompositionMode mode)
 void fill(WmfPlayback &playback, const RasterOperation &operation, const QRect &target)
 {
     using Source = RasterOperation::Source;
-    if (!playback.spend(playback.areaCost(target)))
+    const bool ofBrush = operation.source == Source::Brush;
+    if (!playback.spend(ofBrush ? brushFillCost(playback, target) : playback.areaCost(target)))
         return;
     switch (operation.source) {
     case Source::Black:
@@ -123,7 +125,7 @@ void copyBitmap(WmfPlayback &playback, const Blit &blit, const QPoint &from, con
 {
     const auto dib = decodeDib(blit.bitmap, blit.paletteIndexes, maxBitmapPixels);
     const QRect target = pixelsBetween(from, to);
-    if (!dib || !playback.spend(qint64(dib->image.width()) * dib->image.height() + playback.areaCost(target)))
+    if (!dib || !playback.spend(bitmapCost(playback, qint64(dib->image.width()) * dib->image.height(), target)))
         return;
     playback.useClip();
     QPainter &painter = playback.painter();

@@ -14,9 +14,15 @@
 // the device context, as the records describe them.
 
 struct WmfPen {
-    quint16 style = 0; // the line style in the low bits, end cap and join above
-    int width = 0;     // in logical units; 0 is one pixel whatever the mapping
+    static constexpr quint16 lineStyleMask = 0x000F;
+    static constexpr quint16 solidLine = 0;
+    static constexpr quint16 noLine = 5;
+
+    quint16 style = solidLine; // the line style in the low bits, end cap and join above
+    int width = 0;             // in logical units; 0 is one pixel whatever the mapping
     QColor colour = Qt::black;
+
+    quint16 lineStyle() const { return style & lineStyleMask; }
 };
 
 struct WmfBrush {
@@ -45,6 +51,8 @@ struct WmfFont {
     quint8 charSet = 0;
     quint8 pitchAndFamily = 0;
     QString faceName;
+
+    bool operator==(const WmfFont &) const = default;
 };
 
 // Only the bounding rectangle of a region is kept, in logical units.

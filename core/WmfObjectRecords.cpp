@@ -18,7 +18,7 @@ WmfBrush patternBrush(WmfPlayback &playback, const WmfPatternBrush &source)
     const auto dib = decodeDib(source.bitmap, source.paletteIndexes, maxPatternPixels);
     if (!dib)
         return WmfBrush{WmfBrush::Kind::Solid, Qt::black, Qt::SolidPattern, {}};
-    playback.spend(qint64(dib->image.width()) * dib->image.height());
+    playback.charge(qint64(dib->image.width()) * dib->image.height());
     return WmfBrush{WmfBrush::Kind::Pattern, Qt::black, Qt::TexturePattern, dib->image};
 }
 

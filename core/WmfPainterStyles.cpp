@@ -7,10 +7,8 @@
 
 namespace {
 
-constexpr quint16 penStyleMask = 0x000F;
 constexpr quint16 penEndCapMask = 0x0F00;
 constexpr quint16 penJoinMask = 0xF000;
-constexpr quint16 penNull = 5;
 constexpr quint16 penEndCapSquare = 0x0100;
 constexpr quint16 penEndCapFlat = 0x0200;
 constexpr quint16 penJoinBevel = 0x1000;
@@ -19,7 +17,7 @@ constexpr quint8 fixedPitch = 1;
 
 Qt::PenStyle lineStyle(quint16 style)
 {
-    switch (style & penStyleMask) {
+    switch (style & WmfPen::lineStyleMask) {
     case 1:
         return Qt::DashLine;
     case 2:
@@ -96,7 +94,7 @@ int characterPixels(const QFont &font, qreal cellPixels)
 
 QPen painterPen(const WmfPen &pen, qreal pixelsPerUnit)
 {
-    if ((pen.style & penStyleMask) == penNull)
+    if (pen.lineStyle() == WmfPen::noLine)
         return Qt::NoPen;
     const qreal width = std::min<qreal>(std::round(std::abs(pen.width * pixelsPerUnit)), maxPenWidth);
     if (width <= 1)

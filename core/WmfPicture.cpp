@@ -15,7 +15,7 @@ namespace {
 // size that is not capped, and a share for every byte, so that a large file
 // of small shapes draws whole.
 constexpr qint64 baseWork = qint64(1) << 31;
-constexpr qint64 workPerByte = 1024;
+constexpr qint64 workPerByte = 256;
 
 using RecordPlayer = bool (*)(WmfPlayback &, const WmfRecord &);
 

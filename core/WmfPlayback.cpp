@@ -9,6 +9,11 @@ namespace {
 
 // Far beyond any picture, and within what the painter's rasterizer takes.
 constexpr qreal maxCoordinate = 1 << 23;
+// Work, in pixels of a plain fill that take as long: the first look-up of a
+// font, and a clip of many rectangles, which the painter lays out line by
+// line.
+constexpr qint64 newFontCost = 1 << 20;
+constexpr qint64 clipCostPerLine = 32;
 
 int devicePixel(qreal coordinate)
 {
@@ -115,8 +120,10 @@ const QFontMetricsF &WmfPlayback::fontMetrics()
 
 bool WmfPlayback::spend(qint64 pixels)
 {
+    if (pixels > workLeft_)
+        return false;
     workLeft_ -= pixels;
-    return workLeft_ >= 0;
+    return true;
 }
 
 qint64 WmfPlayback::areaCost(const QRect &bounds) const
@@ -133,8 +140,11 @@ void WmfPlayback::useClip()
         return;
     painter_.restore();
     painter_.save();
-    if (state().clip)
-        painter_.setClipRegion(*state().clip, Qt::IntersectClip);
+    if (const auto &clip = state().clip) {
+        if (clip->rectCount() > 1)
+            charge(clipCostPerLine * (pictureRect_.height() + clip->rectCount()));
+        painter_.setClipRegion(*clip, Qt::IntersectClip);
+    }
     stale_ = AllChanges & ~ClipChange;
     penOnPainter_ = PenOnPainter::Unknown;
 }
@@ -148,11 +158,22 @@ void WmfPlayback::applyBackground()
     stale_ &= ~BackgroundChange;
 }
 
+// Files select the same font again and again; it is built only when it is
+// another one.
 void WmfPlayback::updateFont()
 {
     if (!fontStale_)
         return;
-    font_ = painterFont(state().font, std::abs(state().mapping.yScale()));
-    fontMetrics_ = QFontMetricsF(font_);
     fontStale_ = false;
+    const qreal pixelsPerUnit = std::abs(state().mapping.yScale());
+    if (fontBuiltFrom_ == state().font && fontBuiltAt_ == pixelsPerUnit)
+        return;
+    fontBuiltFrom_ = state().font;
+    fontBuiltAt_ = pixelsPerUnit;
+    font_ = painterFont(state().font, pixelsPerUnit);
+    fontMetrics_ = QFontMetricsF(font_);
+    if (!fontKeys_.contains(font_.key())) {
+        fontKeys_.insert(font_.key());
+        charge(newFontCost);
+    }
 }

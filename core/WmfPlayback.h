@@ -9,15 +9,18 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRect>
+#include <QSet>
 
 // One playing of a metafile's records onto a painter: the device context,
 // the object table, and the painter kept in step with the device context
 // as lazily as drawing allows. Drawing happens in the picture's pixels, in
 // whatever system the painter had, clipped to the picture.
 //
-// Playing costs work, counted in pixels the drawing may touch; once the
-// allowance is spent the picture stops, so a small file cannot keep the
-// painter busy for long.
+// Playing costs work, counted as the pixels of a plain fill that take as
+// long (WmfWorkCosts.h). A drawing that costs more than the allowance has
+// left is left out, and the picture stops once work already done (looking
+// fonts up, decoding patterns, setting complex clips) has overdrawn it: a
+// small file cannot keep the painter busy for long.
 class WmfPlayback {
 public:
     // What a change of the state touches, so that the painter follows it.
@@ -65,9 +68,13 @@ public:
     const QFont &font();
     const QFontMetricsF &fontMetrics();
 
-    // Takes `pixels` from the allowance; false once it is spent, when the
-    // drawing should be left out.
+    // Takes `pixels` from the allowance for a drawing when it holds that
+    // many; when it does not, takes nothing and returns false, and the
+    // drawing is left out.
     bool spend(qint64 pixels);
+    // Counts work already done, which may overdraw the allowance and so
+    // end the picture.
+    void charge(qint64 pixels) { workLeft_ -= pixels; }
     bool exhausted() const { return workLeft_ < 0; }
     // What drawing within `bounds` costs at most: its area on the picture,
     // and at least a pixel.
@@ -88,8 +95,10 @@ private:
 
     int stale_ = AllChanges; // what the painter has not caught up with
     PenOnPainter penOnPainter_ = PenOnPainter::Unknown;
-    bool brushOnPainter_ = false;
     QFont font_;
     QFontMetricsF fontMetrics_;
     bool fontStale_ = true;
+    std::optional<WmfFont> fontBuiltFrom_;
+    qreal fontBuiltAt_ = 0;  // pixels per unit
+    QSet<QString> fontKeys_; // the fonts looked up so far
 };

@@ -1,6 +1,7 @@
 #include "core/WmfShapeRecords.h"
 
 #include "core/WmfFunction.h"
+#include "core/WmfWorkCosts.h"
 
 #include <QPainterPath>
 #include <QPolygon>
@@ -24,35 +25,6 @@ QRect shapeBounds(WmfPlayback &playback, const WmfRecord &record, qsizetype inde
 QRectF outlineRect(const QRect &bounds)
 {
     return QRectF(bounds.x(), bounds.y(), bounds.width() - 1, bounds.height() - 1);
-}
-
-qreal penPixels(const WmfPlayback &playback)
-{
-    return std::max<qreal>(1, std::abs(playback.state().pen.width * playback.state().mapping.xScale()));
-}
-
-// Filled shapes cost their area on the picture, outline included.
-bool spendOnShape(WmfPlayback &playback, const QRect &bounds)
-{
-    const int margin = int(std::ceil(penPixels(playback)));
-    return playback.spend(playback.areaCost(bounds.adjusted(-margin, -margin, margin, margin)));
-}
-
-// Lines cost their length times the pen's width, or their area when that
-// is less; the painter clips what lies outside the picture.
-bool spendOnLines(WmfPlayback &playback, const QPolygon &points)
-{
-    const QRect picture = playback.pictureRect();
-    const qint64 longest = qint64(picture.width()) + picture.height();
-    qint64 length = 0;
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        const QPoint step = points[i] - points[i - 1];
-        length += std::min<qint64>(qint64(std::abs(step.x())) + std::abs(step.y()), longest);
-    }
-    const qint64 stroke = std::max<qint64>(1, qint64(length * penPixels(playback)));
-    const int margin = int(std::ceil(penPixels(playback)));
-    const QRect bounds = points.boundingRect().adjusted(-margin, -margin, margin, margin);
-    return playback.spend(std::min(stroke, playback.areaCost(bounds)));
 }
 
 // `count` points from word `index` on, as x, y pairs.
@@ -81,7 +53,7 @@ void drawLineTo(WmfPlayback &playback, const WmfRecord &record)
     const QPoint to(record.signedWord(1), record.signedWord(0));
     const QPolygon line{playback.toDevice(playback.state().position), playback.toDevice(to)};
     playback.change(0).position = to;
-    if (spendOnLines(playback, line)) {
+    if (playback.spend(lineCost(playback, line))) {
         playback.useShapeStyle();
         playback.painter().drawLine(line[0], line[1]);
     }
@@ -90,7 +62,7 @@ void drawLineTo(WmfPlayback &playback, const WmfRecord &record)
 void drawPolyline(WmfPlayback &playback, const WmfRecord &record)
 {
     const auto points = readCountedPoints(playback, record);
-    if (points && points->size() >= 2 && spendOnLines(playback, *points)) {
+    if (points && points->size() >= 2 && playback.spend(lineCost(playback, *points))) {
         playback.useShapeStyle();
         playback.painter().drawPolyline(*points);
     }
@@ -99,7 +71,9 @@ void drawPolyline(WmfPlayback &playback, const WmfRecord &record)
 void drawPolygon(WmfPlayback &playback, const WmfRecord &record)
 {
     const auto points = readCountedPoints(playback, record);
-    if (points && points->size() >= 2 && spendOnShape(playback, points->boundingRect())) {
+    if (points && points->size() >= 2
+        && playback.spend(
+            shapeCost(playback, points->boundingRect(), crossedLines(*points, true, playback.pictureRect())))) {
         playback.useShapeStyle();
         playback.painter().drawPolygon(*points, playback.state().fillRule);
     }
@@ -114,16 +88,19 @@ void drawPolyPolygon(WmfPlayback &playback, const WmfRecord &record)
         return;
     QPainterPath path;
     path.setFillRule(playback.state().fillRule);
+    qint64 lines = 0;
     qsizetype next = 1 + polygons;
     for (qsizetype i = 0; i < polygons; ++i) {
         const qsizetype count = record.signedWord(1 + i);
         if (count < 0 || !record.hasWords(next + 2 * count))
             return;
-        path.addPolygon(readPoints(playback, record, next, count));
+        const QPolygon points = readPoints(playback, record, next, count);
+        lines += crossedLines(points, true, playback.pictureRect());
+        path.addPolygon(points);
         path.closeSubpath();
         next += 2 * count;
     }
-    if (spendOnShape(playback, path.boundingRect().toAlignedRect())) {
+    if (playback.spend(shapeCost(playback, path.boundingRect().toAlignedRect(), lines))) {
         playback.useShapeStyle();
         playback.painter().drawPath(path);
     }
@@ -134,7 +111,7 @@ void drawPolyPolygon(WmfPlayback &playback, const WmfRecord &record)
 std::optional<QRect> shapeToDraw(WmfPlayback &playback, const WmfRecord &record, qsizetype index)
 {
     const QRect bounds = shapeBounds(playback, record, index);
-    if (bounds.isEmpty() || !spendOnShape(playback, bounds))
+    if (bounds.isEmpty() || !playback.spend(shapeCost(playback, bounds, 2 * bounds.height())))
         return std::nullopt;
     playback.useShapeStyle();
     return bounds;

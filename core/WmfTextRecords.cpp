@@ -1,6 +1,7 @@
 #include "core/WmfTextRecords.h"
 
 #include "core/WmfFunction.h"
+#include "core/WmfWorkCosts.h"
 
 #include <QList>
 
@@ -158,11 +159,9 @@ void drawText(WmfPlayback &playback, const TextRun &run)
     playback.useTextStyle();
     const QFontMetricsF &metrics = playback.fontMetrics();
     const QList<qreal> offsets = characterOffsets(run, text, std::abs(state.mapping.xScale()));
-    const qreal width = offsets.isEmpty() ? metrics.horizontalAdvance(text) : offsets.last();
-    const qreal extent = std::abs(width) + metrics.height();
-    const QRectF reach(reference - QPointF(extent, extent), QSizeF(2 * extent, 2 * extent));
-    if (!playback.spend(playback.areaCost(reach.toAlignedRect())))
+    if (!playback.spend(textCost(playback, text.size())))
         return;
+    const qreal width = offsets.isEmpty() ? metrics.horizontalAdvance(text) : offsets.last();
 
     QPainter &painter = playback.painter();
     const qreal angle = state.font.escapement / 10.0;

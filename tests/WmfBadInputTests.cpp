@@ -64,6 +64,18 @@ void WmfRendererTest::survivesBadRecords_data()
     QTest::newRow("text longer than its record")
         << blueSquare().addBytes(Record::textOut, words({1000}) + "HH" + words({50, 50})).plain() << blue;
     QTest::newRow("a placeable picture of only the end record") << WmfWriter().placeable(0, 0, 100, 100, 96) << white;
+
+    // Edges that all cross every line of the picture take the painter's
+    // scan converter a time that grows with their number squared.
+    QList<int> zigzag{4000};
+    for (int i = 0; i < 2000; ++i)
+        zigzag << i % 100 << 0 << i % 100 << 100;
+    QTest::newRow("polygon of 4,000 edges across the picture: left out")
+        << square().solid(red, 0).add(Record::polygon, zigzag).plain() << white;
+    QTest::newRow("wide polyline of 4,000 edges across the picture: left out")
+        << square().pen(0, 3, red).select(0).add(Record::polyline, zigzag).plain() << white;
+    QTest::newRow("what follows a shape left out is drawn")
+        << square().solid(red, 0).add(Record::polygon, zigzag).solid(blue, 2).rectangle(10, 10, 90, 90).plain() << blue;
 }
 
 void WmfRendererTest::survivesBadRecords()
