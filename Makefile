@@ -60,6 +60,7 @@ bench: bench-deps build
 	python3 bench/fileops.py --bench $(BUILD_DIR)/bench/fileops-bench
 	python3 bench/viewer.py --build $(BUILD_DIR)
 	python3 bench/rtf.py --build $(BUILD_DIR)
+	python3 bench/wmf.py --build $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
