@@ -123,10 +123,13 @@ QRectF imageSource(const Blit &blit, const DibImage &dib)
 
 void copyBitmap(WmfPlayback &playback, const Blit &blit, const QPoint &from, const QPoint &to)
 {
-    const auto dib = decodeDib(blit.bitmap, blit.paletteIndexes, maxBitmapPixels);
     const QRect target = pixelsBetween(from, to);
-    if (!dib || !playback.spend(bitmapCost(playback, qint64(dib->image.width()) * dib->image.height(), target)))
+    if (!playback.spend(bitmapCopyCost(playback, target)))
         return;
+    const auto dib = decodeDib(blit.bitmap, blit.paletteIndexes, maxBitmapPixels);
+    if (!dib)
+        return;
+    playback.charge(qint64(dib->image.width()) * dib->image.height());
     playback.useClip();
     QPainter &painter = playback.painter();
     painter.save();

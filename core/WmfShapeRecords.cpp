@@ -111,7 +111,8 @@ void drawPolyPolygon(WmfPlayback &playback, const WmfRecord &record)
 std::optional<QRect> shapeToDraw(WmfPlayback &playback, const WmfRecord &record, qsizetype index)
 {
     const QRect bounds = shapeBounds(playback, record, index);
-    if (bounds.isEmpty() || !playback.spend(shapeCost(playback, bounds, 2 * bounds.height())))
+    const qint64 crossed = 2 * qint64((bounds & playback.pictureRect()).height()); // a side going down, one up
+    if (bounds.isEmpty() || !playback.spend(shapeCost(playback, bounds, crossed)))
         return std::nullopt;
     playback.useShapeStyle();
     return bounds;

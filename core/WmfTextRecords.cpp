@@ -106,7 +106,7 @@ QList<qreal> characterOffsets(const TextRun &run, const QString &text, qreal pix
     QList<qreal> offsets;
     if (run.spacing.isEmpty() || text.size() != run.bytes.size())
         return offsets;
-    const WmfRecord spacing(0, run.spacing);
+    const WmfRecord spacing(0, run.spacing); // read as words
     qreal x = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         offsets.append(x);

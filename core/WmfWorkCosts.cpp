@@ -115,7 +115,7 @@ qint64 textCost(WmfPlayback &playback, qsizetype characters)
     return characters * (glyphArea * glyphWeight + costPerCharacter);
 }
 
-qint64 bitmapCost(const WmfPlayback &playback, qint64 pixels, const QRect &target)
+qint64 bitmapCopyCost(const WmfPlayback &playback, const QRect &target)
 {
-    return pixels + playback.areaCost(target) * bitmapWeight;
+    return playback.areaCost(target) * bitmapWeight;
 }

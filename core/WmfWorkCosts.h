@@ -28,5 +28,5 @@ qint64 lineCost(const WmfPlayback &playback, const QPolygon &points);
 // Drawing `characters` characters of the current font.
 qint64 textCost(WmfPlayback &playback, qsizetype characters);
 
-// Copying a bitmap of `pixels` pixels onto `target`.
-qint64 bitmapCost(const WmfPlayback &playback, qint64 pixels, const QRect &target);
+// Copying a bitmap onto `target`, scaled.
+qint64 bitmapCopyCost(const WmfPlayback &playback, const QRect &target);

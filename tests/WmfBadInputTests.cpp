@@ -74,6 +74,9 @@ void WmfRendererTest::survivesBadRecords_data()
         << square().solid(red, 0).add(Record::polygon, zigzag).plain() << white;
     QTest::newRow("wide polyline of 4,000 edges across the picture: left out")
         << square().pen(0, 3, red).select(0).add(Record::polyline, zigzag).plain() << white;
+    QTest::newRow("rectangle reaching far beyond the picture is drawn")
+        << square().solid(blue, 0).add(Record::setWindowExt, {1, 1}).rectangle(-30000, -30000, 30000, 30000).plain()
+        << blue;
     QTest::newRow("what follows a shape left out is drawn")
         << square().solid(red, 0).add(Record::polygon, zigzag).solid(blue, 2).rectangle(10, 10, 90, 90).plain() << blue;
 }
