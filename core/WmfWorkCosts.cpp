@@ -100,7 +100,7 @@ qint64 lineCost(const WmfPlayback &playback, const QPolygon &points)
         length += std::min<qint64>(qint64(std::abs(step.x())) + std::abs(step.y()), longest);
     }
     const QRect outer = withPen(playback, points.boundingRect());
-    const qint64 stroke = std::min(qint64(double(length) * penPixels(playback)), playback.areaCost(outer));
+    const auto stroke = qint64(std::min(double(length) * penPixels(playback), double(playback.areaCost(outer))));
     if (isWide(playback))
         return 1 + stroke + scanCost(2 * crossedLines(points, false, picture), outer, picture);
     const bool styled = playback.state().pen.lineStyle() != WmfPen::solidLine;

@@ -154,6 +154,39 @@ void renderIfRead(const QByteArray &file)
 
 } // namespace
 
+// The largest picture, with a unit as many pixels as the mapping allows,
+// and the widest pen, the largest font and shapes and lines across the
+// whole of the coordinates: every size and cost is at its largest, and
+// must neither overflow nor take long.
+void WmfRendererTest::survivesExtremeScales()
+{
+    QList<int> longLine{16000};
+    for (int i = 0; i < 8000; ++i)
+        longLine << -32000 << -32000 << 32000 << 32000;
+    WmfWriter writer;
+    writer.add(Record::setWindowExt, {1, 1})
+        .add(Record::setViewportExt, {32767, 32767})
+        .add(Record::scaleViewportExt, {1, 512, 1, 512})
+        .pen(0, 32767, red)
+        .brush(brushHatched, blue, 3)
+        .font(-32767, 450)
+        .select(0)
+        .select(1)
+        .select(2)
+        .add(Record::polyline, longLine)
+        .add(Record::polygon, longLine)
+        .add(Record::ellipse, {32000, 32000, -32000, -32000})
+        .add(Record::arc, {-32000, 32000, 32000, -32000, 32000, 32000, -32000, -32000})
+        .add(Record::roundRect, {32767, 32767, 32000, 32000, -32000, -32000})
+        .add(Record::intersectClipRect, {32000, 32000, -32000, -32000})
+        .add(Record::offsetClipRgn, {32767, 32767})
+        .textOut(0, 0, QByteArray(2000, 'W'))
+        .addBytes(Record::stretchDib,
+                  doubleWord(srcCopy) + words({0, 2, 2, 0, 0, -32768, -32768, 32767, 32767}) + quadrantDib(24, false));
+    renderIfRead(writer.placeable(0, 0, 16384, 16384, 96));
+    renderIfRead(writer.placeable(0, 0, 1, 1, 65535));
+}
+
 void WmfRendererTest::survivesTruncationAtEveryLength()
 {
     const QByteArray file = everything();

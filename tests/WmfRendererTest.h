@@ -48,6 +48,7 @@ private slots:
     void survivesBadRecords();
     void fillsTheObjectTableNoFurther();
     void playsHalfAMillionRecords();
+    void survivesExtremeScales();
     void survivesTruncationAtEveryLength();
     void survivesDamagedFiles();
 };
