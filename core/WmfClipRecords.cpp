@@ -2,8 +2,6 @@
 
 #include "core/WmfFunction.h"
 
-#include <cmath>
-
 namespace {
 
 // Each exclusion can split the clip into more rectangles, and every later
@@ -34,9 +32,8 @@ void offsetClip(WmfPlayback &playback, const WmfRecord &record)
 {
     if (!playback.state().clip)
         return;
-    const WmfMapping &mapping = playback.state().mapping;
-    const QPoint offset(int(std::lround(record.signedWord(1) * mapping.xScale())),
-                        int(std::lround(record.signedWord(0) * mapping.yScale())));
+    // The offset in logical units, as far apart as the mapping puts them.
+    const QPoint offset = playback.toDevice(record.signedWord(1), record.signedWord(0)) - playback.toDevice(0, 0);
     playback.change(WmfPlayback::ClipChange).clip->translate(offset);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,6 +17,8 @@ constexpr quint16 alignCenter = 0x0006;
 constexpr quint16 alignVerticalMask = 0x0018;
 constexpr quint16 alignBottom = 0x0008;
 constexpr quint16 alignBaseline = 0x0018;
+
+constexpr qreal maxPosition = 1 << 24;
 
 constexpr quint16 optionOpaque = 0x0002;
 constexpr quint16 optionClipped = 0x0004;
@@ -134,16 +137,17 @@ void drawCharacters(QPainter &painter, QPointF origin, const QString &text, cons
 }
 
 // With the current position, the text starts (or ends, or is centred) at
-// it, and it moves on along the text.
+// it, and it moves on along the text: right from the start, left from the
+// end. It stays within what logical coordinates can reach by far, however
+// long the texts.
 void moveCurrentPosition(WmfPlayback &playback, qreal width)
 {
-    const quint16 align = playback.state().textAlign;
-    const int units = int(std::lround(width / playback.state().mapping.xScale()));
+    const quint16 align = playback.state().textAlign & alignHorizontalMask;
+    if (align == alignCenter)
+        return;
+    const qreal units = (align == alignRight ? -width : width) / playback.state().mapping.xScale();
     QPoint &position = playback.change(0).position;
-    if ((align & alignHorizontalMask) == 0)
-        position.rx() += units;
-    else if ((align & alignHorizontalMask) == alignRight)
-        position.rx() -= units;
+    position.rx() = int(std::clamp<qreal>(std::round(position.x() + units), -maxPosition, maxPosition));
 }
 
 void drawText(WmfPlayback &playback, const TextRun &run)

@@ -157,7 +157,8 @@ void renderIfRead(const QByteArray &file)
 // The largest picture, with a unit as many pixels as the mapping allows,
 // and the widest pen, the largest font and shapes and lines across the
 // whole of the coordinates: every size and cost is at its largest, and
-// must neither overflow nor take long.
+// must neither overflow nor take long. Then a unit as few pixels as it
+// allows.
 void WmfRendererTest::survivesExtremeScales()
 {
     QList<int> longLine{16000};
@@ -185,6 +186,17 @@ void WmfRendererTest::survivesExtremeScales()
                   doubleWord(srcCopy) + words({0, 2, 2, 0, 0, -32768, -32768, 32767, 32767}) + quadrantDib(24, false));
     renderIfRead(writer.placeable(0, 0, 16384, 16384, 96));
     renderIfRead(writer.placeable(0, 0, 1, 1, 65535));
+
+    // Texts that move the current position by millions of units each.
+    WmfWriter moving = square();
+    moving.font(-20)
+        .select(0)
+        .add(Record::setTextAlign, {1})
+        .add(Record::setWindowExt, {32767, 32767})
+        .add(Record::setViewportExt, {1, 1});
+    for (int i = 0; i < 100; ++i)
+        moving.textOut(0, 0, QByteArray(1000, 'W'));
+    renderIfRead(moving.plain());
 }
 
 void WmfRendererTest::survivesTruncationAtEveryLength()
