@@ -21,8 +21,9 @@ bool isWmf(QByteArrayView head);
 // against the file before it is used, and stops at the first one that lies
 // about its size. Memory stays within the file's size and fixed caps (the
 // object table grows only as objects come, bitmaps are sampled down), and
-// the drawing stops once it has cost a fixed allowance of pixels plus a
-// share for each byte of the file.
+// time within an allowance of work, a fixed one plus a share for each byte
+// of the file: a drawing that would cost more than is left is left out
+// (see WmfPlayback.h).
 class WmfPicture {
 public:
     static constexpr int maxSide = 16384;
