@@ -2,6 +2,7 @@
 // the match.
 #include "MemoryStore.h"
 #include "TestTree.h"
+#include "WmfWriter.h"
 #include "mainwindow/Form1.h"
 #include "system/fileops/FileOperationService.h"
 #include "viewer/frmView.h"
@@ -111,6 +112,7 @@ private slots:
 
     void picturesAndTextByPath_data();
     void picturesAndTextByPath();
+    void metafilesShowAsDrawn();
     void damagedOrMissingFilesOpenEmpty_data();
     void damagedOrMissingFilesOpenEmpty();
     void captionKeepsThePathsCase();
@@ -300,6 +302,26 @@ void TestViewer::picturesAndTextByPath()
         QCOMPARE(viewer->RichTextBox1->filename(), path);
 }
 
+// Unscaled at the size the placeable header gives: 2 x 1 inches at 96 dots
+// an inch.
+void TestViewer::metafilesShowAsDrawn()
+{
+    TestTree tree;
+    WmfWriter drawing;
+    drawing.window(0, 0, 2000, 1000).solid(red, 0).rectangle(1000, 0, 2000, 1000);
+    tree.file("CLIPART.WMF", drawing.placeable(0, 0, 2000, 1000, 1000));
+    Window window;
+    window.addRow(tree.path("CLIPART.WMF"));
+    window.select({1});
+    window.form.mnuLVPopupViewInt->trigger();
+    frmView *viewer = openViewers().value(0);
+    QVERIFY(viewer && viewer->Picture1->isVisible());
+    const QImage shown = viewer->Picture1->pixmap().toImage();
+    QCOMPARE(shown.size(), QSize(192, 96));
+    QCOMPARE(shown.pixel(150, 48), red);
+    QCOMPARE(shown.pixel(40, 48), white);
+}
+
 void TestViewer::damagedOrMissingFilesOpenEmpty_data()
 {
     QTest::addColumn<QString>("name");
@@ -320,6 +342,8 @@ void TestViewer::damagedOrMissingFilesOpenEmpty_data()
     QTest::newRow("GIF header only") << "bad.gif" << QByteArray("GIF89a\x10\x00\x10\x00", 10);
     QTest::newRow("empty JPEG") << "empty.jpg" << QByteArray();
     QTest::newRow("ICO with lying counts") << "bad.ico" << QByteArray("\x00\x00\x01\x00\xff\xff", 6);
+    QTest::newRow("metafile with a lying record")
+        << "bad.wmf" << WmfWriter().addRaw(0x7FFFFFFF, 0x0418).placeable(0, 0, 100, 100, 96);
     QTest::newRow("missing picture") << "gone.gif" << QByteArray();
     QTest::newRow("missing text") << "gone.txt" << QByteArray();
     QTest::newRow("binary") << "data.bin" << QByteArray("\x00\x01\x02\xff\xfe\x00\x7f", 7);
