@@ -7,6 +7,8 @@ struct ContentQuery {
     QString text; // as typed; already lower-cased with simpleLower when ignoreCase
     bool ignoreCase = false;
     bool criteria = false; // false: find the text; true: the whole content must match `text` as a wildcard pattern
+
+    bool operator==(const ContentQuery &) const = default;
 };
 
 // What the content test found in one file.

@@ -7,8 +7,10 @@
 #include "core/SizeRule.h"
 #include "system/FileList.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 
 void Form1::wkgetfile(const QString &wkfile)
 {
@@ -26,12 +28,29 @@ void Form1::buildExclude()
 
 bool Form1::solveSize(qsizetype fileIndex)
 {
-    workStr = simpleLower(cboSize->currentText().trimmed());
+    workStr = sizeMode();
     // Without a comparison every file passes: its length is not even read.
     if (!SizeRule::comparesLength(workStr))
         return true;
-    const double value = readLeadingNumber(txtMlen->text());
-    const double limit = SizeRule::limitInBytes(value, cboSUnit->currentIndex());
     const std::optional<FileFacts> facts = filList->facts(fileIndex);
-    return facts && SizeRule::passes(workStr, limit, facts->size);
+    return facts && SizeRule::passes(workStr, sizeLimit(), facts->size);
+}
+
+QString Form1::sizeMode() const
+{
+    return simpleLower(cboSize->currentText().trimmed());
+}
+
+double Form1::sizeLimit() const
+{
+    return SizeRule::limitInBytes(readLeadingNumber(txtMlen->text()), cboSUnit->currentIndex());
+}
+
+ContentQuery Form1::contentQuery() const
+{
+    ContentQuery query;
+    query.ignoreCase = chkSCase->checkState() == Qt::Unchecked;
+    query.criteria = chkSearch[1]->isChecked();
+    query.text = query.ignoreCase ? simpleLower(txtSString->text()) : txtSString->text();
+    return query;
 }

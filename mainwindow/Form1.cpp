@@ -1,5 +1,6 @@
 #include "mainwindow/Form1.h"
 
+#include "system/ContentPrefetcher.h"
 #include "system/DirList.h"
 #include "system/FileList.h"
 #include "system/SettingsStore.h"

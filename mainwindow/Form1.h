@@ -14,6 +14,9 @@ class DirList;
 class FileOperationDialogs;
 class FileOperationService;
 class FileList;
+struct FolderListing;
+class ContentPrefetcher;
+class PrefetchedFolder;
 class ListView;
 class QCheckBox;
 class QComboBox;
@@ -139,6 +142,13 @@ private:
     void fileStep(qsizetype index, const QString &folderText) override;
     ContentOutcome testContent(qsizetype index, const ContentQuery &query);
     bool isExcluded(const QString &name);
+    // The criteria as the controls show them now.
+    QString sizeMode() const;
+    double sizeLimit() const;
+    ContentQuery contentQuery() const;
+    bool excludedByPatterns(const QString &name) const;
+    std::optional<ContentOutcome> prefetchedOutcome(qsizetype index, const ContentQuery &query);
+    void shareContentTests();
 
 public:
     // Controls, named as the window is designed.
@@ -204,4 +214,8 @@ private:
     // The content test of the last file, kept while its query stays the same
     // so its read buffer serves the whole search.
     std::unique_ptr<ContentTester> contentTester;
+    // Tests files on other threads while a search runs, sharing the tests of
+    // the folder whose files the walk steps through.
+    std::unique_ptr<ContentPrefetcher> prefetcher;
+    std::shared_ptr<PrefetchedFolder> prefetchedFolder;
 };

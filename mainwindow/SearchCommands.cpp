@@ -1,6 +1,7 @@
 // The search buttons of the main window: Search, Stop and Clear.
 #include "mainwindow/Form1.h"
 
+#include "system/ContentPrefetcher.h"
 #include "system/DirList.h"
 #include "system/FileList.h"
 #include "widgets/AnimationControl.h"
@@ -9,12 +10,23 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
 const QString clipFile = QStringLiteral("search.avi");
 // The clip the program ships, played when there is none in the current folder.
 const QString shippedClip = QStringLiteral(":/search.avi");
+
+// Threads that test files ahead of the walk: one a core, and never fewer
+// than two, so that even a small machine keeps the disk busy with more than
+// one read while the walk lists folders.
+int prefetchWorkers()
+{
+    return std::clamp(QThread::idealThreadCount(), 2, 8);
+}
 
 } // namespace
 
@@ -54,7 +66,10 @@ void Form1::Command1_Click()
     Command2->setEnabled(true);
     cmdReset->setEnabled(false);
 
+    prefetcher = std::make_unique<ContentPrefetcher>(prefetchWorkers());
     searchDir(startFolder, QString());
+    prefetchedFolder.reset();
+    prefetcher.reset();
     // The walk leaves the flag set when it runs to its end; the window is
     // idle again from here on.
     searching = 0;

@@ -5,6 +5,7 @@
 #include "core/ResultRow.h"
 #include "core/SimpleLower.h"
 #include "core/WildcardMatch.h"
+#include "system/ContentPrefetcher.h"
 #include "system/DirList.h"
 #include "system/FileList.h"
 #include "system/FileNameCodec.h"
@@ -45,9 +46,33 @@ bool Form1::subFoldersWanted()
     return chkSubDir->checkState() != Qt::Unchecked;
 }
 
+// The walk comes to the folder's files, and steps through them without a
+// turn of the event loop.
 void Form1::showFolder(const QString &folderText)
 {
     setPanelText(1, FileNameCodec::displayText(folderText));
+    shareContentTests();
+}
+
+// The folder's files the walk will test, as the criteria select them now,
+// are shared with the prefetcher's workers; the folder before is done with.
+void Form1::shareContentTests()
+{
+    prefetchedFolder.reset();
+    const ContentQuery query = contentQuery();
+    if (!prefetcher || query.text.isEmpty())
+        return;
+    std::vector<size_t> files;
+    const qsizetype count = filList->ListCount();
+    for (qsizetype i = 0; i < count; ++i) {
+        // The size rule reads the file's status, which the file's own step
+        // then takes from the list rather than read it again.
+        if (!excludedByPatterns(filList->List(i)) && solveSize(i))
+            files.push_back(filList->listingIndex(i));
+    }
+    // A single file leaves nothing to share.
+    if (files.size() > 1)
+        prefetchedFolder = prefetcher->prefetch(filList->currentListing(), files, query);
 }
 
 void Form1::fileStep(qsizetype index, const QString &folderText)
@@ -58,16 +83,11 @@ void Form1::fileStep(qsizetype index, const QString &folderText)
     if (!solveSize(index) || searching != -1)
         return;
 
-    ContentQuery query;
-    query.ignoreCase = chkSCase->checkState() == Qt::Unchecked;
-    query.criteria = chkSearch[1]->isChecked();
-    workStr = txtSString->text();
-    if (query.ignoreCase)
-        workStr = simpleLower(workStr);
+    const ContentQuery query = contentQuery();
+    workStr = query.text;
 
     ResultRow row{name, folderText, 0, 0, ResultRow::Finding::NotTested, 0};
     if (!workStr.isEmpty()) {
-        query.text = workStr;
         const ContentOutcome outcome = testContent(index, query);
         // A file whose content cannot be read cannot be said to match.
         if (!outcome.readable || outcome.found == 0)
@@ -84,8 +104,12 @@ void Form1::fileStep(qsizetype index, const QString &folderText)
     ListView1->ListItems().Add(std::move(row));
 }
 
+// The answer of a worker, where one took the file's test; the walk's own
+// test otherwise.
 ContentOutcome Form1::testContent(qsizetype index, const ContentQuery &query)
 {
+    if (const std::optional<ContentOutcome> outcome = prefetchedOutcome(index, query))
+        return *outcome;
     const ContentQuery *current = contentTester ? &contentTester->query() : nullptr;
     if (!current || current->text != query.text || current->ignoreCase != query.ignoreCase
         || current->criteria != query.criteria)
@@ -94,6 +118,20 @@ ContentOutcome Form1::testContent(qsizetype index, const ContentQuery &query)
     if (file.get() < 0)
         return ContentOutcome{};
     return contentTester->testFd(file.get());
+}
+
+std::optional<ContentOutcome> Form1::prefetchedOutcome(qsizetype index, const ContentQuery &query)
+{
+    if (!prefetchedFolder || prefetchedFolder->listing() != filList->shownListing()
+        || !(prefetchedFolder->query() == query))
+        return std::nullopt;
+    return prefetchedFolder->take(filList->listingIndex(index));
+}
+
+bool Form1::excludedByPatterns(const QString &name) const
+{
+    return std::any_of(excludeList.begin(), excludeList.end(),
+                       [&name](const QString &pattern) { return wildcardMatch(name, pattern); });
 }
 
 bool Form1::isExcluded(const QString &name)

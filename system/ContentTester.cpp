@@ -31,6 +31,6 @@ ContentOutcome ContentTester::testFd(int fd)
     // Read-ahead advice only helps a file that takes more than one read.
     if (status.st_size > search_.chunkSize())
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    FileReader file(fd, status.st_size);
+    FileReader file(fd, status.st_size, cancelled_);
     return search_.test(file);
 }

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <atomic>
+
 // The content test of files on disk: opens each file without ever blocking
 // on it and reads it through one ContentSearch, which keeps the compiled
 // query and its buffers for every file of a search.
@@ -23,6 +25,10 @@ public:
     // leaves it open.
     ContentOutcome testFd(int fd);
 
+    // Once `cancelled` is set, tests under way end as unreadable.
+    void setCancelFlag(const std::atomic<bool> *cancelled) { cancelled_ = cancelled; }
+
 private:
     ContentSearch search_;
+    const std::atomic<bool> *cancelled_ = nullptr;
 };

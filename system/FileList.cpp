@@ -54,6 +54,24 @@ int FileList::openFile(qsizetype i)
     return listing_->openFile(entries_.at(size_t(i)).name);
 }
 
+std::shared_ptr<const FolderListing> FileList::currentListing()
+{
+    ensureRead();
+    return listing_;
+}
+
+const FolderListing *FileList::shownListing()
+{
+    ensureRead();
+    return listing_.get();
+}
+
+size_t FileList::listingIndex(qsizetype i)
+{
+    ensureRead();
+    return entries_.at(size_t(i)).listingIndex;
+}
+
 void FileList::ensureRead()
 {
     if (!stale_)
@@ -69,9 +87,10 @@ void FileList::ensureRead()
         listing_ = std::make_shared<const FolderListing>(std::move(*read));
     }
     entries_.reserve(listing_->files.size());
-    for (const QByteArray &name : listing_->files) {
+    for (size_t index = 0; index < listing_->files.size(); ++index) {
+        const QByteArray &name = listing_->files[index];
         QString text = FileNameCodec::decode(name);
         if (compiled_.matches(text))
-            entries_.push_back({name, std::move(text), std::nullopt});
+            entries_.push_back({name, std::move(text), index, std::nullopt});
     }
 }

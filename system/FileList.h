@@ -35,10 +35,16 @@ public:
     // Opens file i for reading, never blocking; -1 when it cannot be opened.
     int openFile(qsizetype i);
 
+    // The folder listing the list shows, and where file i stands in it.
+    std::shared_ptr<const FolderListing> currentListing();
+    const FolderListing *shownListing();
+    size_t listingIndex(qsizetype i);
+
 private:
     struct Entry {
         QByteArray name;
         QString text;
+        size_t listingIndex;
         std::optional<std::optional<FileFacts>> facts; // once read
     };
 

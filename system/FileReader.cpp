@@ -17,14 +17,19 @@ ssize_t preadRetrying(int fd, char *buffer, qsizetype count, qint64 offset)
 
 } // namespace
 
-FileReader::FileReader(int fd, qint64 size)
+FileReader::FileReader(int fd, qint64 size, const std::atomic<bool> *cancelled)
     : fd_(fd)
     , size_(size)
+    , cancelled_(cancelled)
 {
 }
 
 qsizetype FileReader::read(char *buffer, qsizetype capacity)
 {
+    if (cancelled_ && cancelled_->load(std::memory_order_relaxed)) {
+        failed_ = atEnd_ = true;
+        return 0;
+    }
     qsizetype total = 0;
     while (total < capacity && !atEnd_) {
         const ssize_t got = preadRetrying(fd_, buffer + total, capacity - total, offset_);

@@ -2,12 +2,15 @@
 
 #include "core/ByteSource.h"
 
+#include <atomic>
+
 // Reads an open regular file from its start, chunk after chunk, with
 // pread(2), so the file's own read position is left alone.
 class FileReader : public ByteSource {
 public:
     // `size`: the size fstat(2) gave, taken as the end once reached.
-    FileReader(int fd, qint64 size);
+    // `cancelled`, when given and set, ends every read as an error.
+    FileReader(int fd, qint64 size, const std::atomic<bool> *cancelled = nullptr);
 
     qsizetype read(char *buffer, qsizetype capacity) override;
     qsizetype readAt(qint64 offset, char *buffer, qsizetype capacity) override;
@@ -17,6 +20,7 @@ public:
 private:
     int fd_;
     qint64 size_;
+    const std::atomic<bool> *cancelled_;
     qint64 offset_ = 0;
     bool atEnd_ = false;
     bool failed_ = false;

@@ -18,7 +18,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -105,8 +107,12 @@ private slots:
     void contentTest();
     void exclusionIsCaseSensitive();
     void sizeFilter();
+    void manyFilesOfAFolderAnswerAsOne();
     void stopInTheMiddleOfAWalk();
     void criterionChangedDuringWalkAppliesAfter();
+    void readAheadAnswersFollowTheFilesAndCriteria_data();
+    void readAheadAnswersFollowTheFilesAndCriteria();
+    void listingsReadAheadFollowTheFolders();
     void clearAfterSearch();
     void enterInNamedBoxSearches();
     void animationPlaysOnlyWhileSearching();
@@ -310,6 +316,46 @@ void TestSearch::sizeFilter()
     QCOMPARE(form.getLVI(), 2);
 }
 
+// The files of one folder are tested by several threads at once; each row
+// still says what the test of its own file found, and files not named, or
+// excluded by name or size, are not listed whoever looked at them.
+void TestSearch::manyFilesOfAFolderAnswerAsOne()
+{
+    TestTree tree;
+    QStringList expected;
+    for (int i = 0; i < 300; ++i) {
+        const bool excluded = i % 10 == 0;
+        const bool tooBig = i % 11 == 0;
+        const bool unnamed = i % 7 == 0;
+        const QString name = QStringLiteral("%1%2.%3")
+                                 .arg(excluded ? "skip" : "file")
+                                 .arg(i, 3, 10, QChar('0'))
+                                 .arg(unnamed ? "dat" : "txt");
+        QByteArray content = QByteArray(i % 13, '.') + (i % 3 == 0 ? "needle" : "noodle");
+        if (tooBig)
+            content += QByteArray(5000, '-');
+        tree.file(name.toUtf8(), content);
+        if (!excluded && !tooBig && !unnamed && i % 3 == 0)
+            expected << QStringLiteral("%1 Pos: %2").arg(name).arg(i % 13 + 1);
+    }
+    MemoryStore store;
+    Form1 form(&store);
+    form.txtSearch->setText(QStringLiteral("*.txt"));
+    form.txtSString->setText(QStringLiteral("needle"));
+    form.txtExclude->setText(QStringLiteral("skip*"));
+    form.cboSize->setCurrentIndex(form.cboSize->findText(QStringLiteral("At most")));
+    form.txtMlen->setText(QStringLiteral("1"));
+    form.cboSUnit->setCurrentIndex(1);
+    search(form, tree.path());
+    QStringList found;
+    for (qsizetype i = 1; i <= form.ListView1->ListItems().Count(); ++i) {
+        const ListItem item = form.ListView1->ListItems().Item(i);
+        found << item.Text() + ' ' + item.SubItems(4);
+    }
+    found.sort();
+    QCOMPARE(found, expected);
+}
+
 void TestSearch::stopInTheMiddleOfAWalk()
 {
     TestTree tree;
@@ -338,6 +384,77 @@ void TestSearch::criterionChangedDuringWalkAppliesAfter()
     QVERIFY(change.done());
     QCOMPARE(rowFolders(form), QStringList({tree.path("s2/")}));
     QCOMPARE(form.ListView1->ListItems().Item(1).SubItems(4), QStringLiteral("None"));
+}
+
+void TestSearch::readAheadAnswersFollowTheFilesAndCriteria_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("expectedFolders");
+    // The walk takes the folders from the last to the first: h first, 0
+    // last. The change comes on entering g, after the files of the folders
+    // before had time to be read ahead.
+    QTest::newRow("nothing changed") << "none" << QStringList{"a", "b", "c", "d", "e", "f", "g", "h"};
+    QTest::newRow("a file rewritten") << "rewrite" << QStringList{"b", "c", "d", "e", "f", "g", "h"};
+    QTest::newRow("a file removed") << "remove" << QStringList{"a", "c", "d", "e", "f", "g", "h"};
+    QTest::newRow("a file grown to hold the text")
+        << "grow" << QStringList{"0", "a", "b", "c", "d", "e", "f", "g", "h"};
+    QTest::newRow("the text changed") << "criteria" << QStringList{"c", "h"};
+}
+
+// Answers read ahead are used only for a file as it is when the walk comes
+// to it, and for the criteria as they are then.
+void TestSearch::readAheadAnswersFollowTheFilesAndCriteria()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, expectedFolders);
+    TestTree tree;
+    for (const char *folder : {"0", "a", "b", "c", "d", "e", "f", "g", "h"})
+        tree.file(QByteArray(folder) + "/file.txt", QByteArray(folder) == "0" ? "nothing here" : "a needle here");
+    tree.file("c/file.txt", "a needle and a thread");
+    tree.file("h/file.txt", "a needle and a thread");
+    MemoryStore store;
+    Form1 form(&store);
+    form.txtSString->setText(QStringLiteral("needle"));
+    OnEnteringFolder act(form, QStringLiteral("/g"), [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (change == u"rewrite")
+            tree.file("a/file.txt", "no longer");
+        else if (change == u"remove")
+            QVERIFY(QFile::remove(tree.path("b/file.txt")));
+        else if (change == u"grow")
+            tree.file("0/file.txt", "nothing here but a needle");
+        else if (change == u"criteria")
+            form.txtSString->setText(QStringLiteral("thread"));
+    });
+    search(form, tree.path());
+    QVERIFY(act.done());
+    QStringList folders;
+    for (const QString &folder : rowFolders(form))
+        folders << QDir(folder).dirName();
+    folders.sort();
+    QCOMPARE(folders, expectedFolders);
+}
+
+// A folder listed ahead and then removed, or replaced by another, is read
+// as the walk finds it.
+void TestSearch::listingsReadAheadFollowTheFolders()
+{
+    TestTree tree;
+    for (const char *file : {"a/old.txt", "b/one.txt", "c/two.txt"})
+        tree.file(file);
+    MemoryStore store;
+    Form1 form(&store);
+    OnEnteringFolder act(form, QStringLiteral("/c"), [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QVERIFY(QDir(tree.path("a")).removeRecursively());
+        tree.file("a/new.txt");
+        QVERIFY(QDir(tree.path("b")).removeRecursively());
+    });
+    search(form, tree.path());
+    QVERIFY(act.done());
+    QStringList names = rowNames(form);
+    names.sort();
+    QCOMPARE(names, QStringList({"new.txt", "two.txt"}));
 }
 
 void TestSearch::clearAfterSearch()
