@@ -2,6 +2,8 @@
 
 #include "core/CodePoints.h"
 
+#include <bit>
+
 namespace ResultOrder {
 
 namespace {
@@ -82,6 +84,36 @@ int naturalCompare(QStringView a, QStringView b)
     if (ia < a.size() || ib < b.size())
         return ia < a.size() ? 1 : -1;
     return a.compare(b);
+}
+
+// Four folded UTF-16 units, the first in the highest 16 bits. A unit is
+// usable up to the first digit (numbers compare by value) or surrogate
+// (folded as a pair) or the name's end; from there on the units are 0,
+// which no folded character is.
+NamePrefix namePrefix(QStringView name)
+{
+    constexpr int prefixUnits = 4;
+    NamePrefix prefix = 0;
+    for (int i = 0; i < prefixUnits && i < name.size(); ++i) {
+        const char16_t unit = name[i].unicode();
+        if (isDigit(unit) || QChar::isSurrogate(unit))
+            break;
+        prefix |= NamePrefix(QChar::toCaseFolded(unit)) << (48 - 16 * i);
+    }
+    return prefix;
+}
+
+int comparePrefixes(NamePrefix a, NamePrefix b)
+{
+    const NamePrefix differing = a ^ b;
+    if (differing == 0)
+        return 0;
+    // The units before the first differing one are equal, so usable in both.
+    const int shift = 48 - std::countl_zero(differing) / 16 * 16;
+    const auto unitA = char16_t(a >> shift), unitB = char16_t(b >> shift);
+    if (unitA == 0 || unitB == 0)
+        return 0;
+    return unitA < unitB ? -1 : 1;
 }
 
 int compareRows(const ResultRowView &a, const ResultRowView &b, int column)

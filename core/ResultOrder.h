@@ -12,6 +12,15 @@ namespace ResultOrder {
 // zeros fall back to a plain comparison so the order is total.
 int naturalCompare(QStringView a, QStringView b);
 
+// The first characters of a name as naturalCompare reads them, packed in a
+// number: most pairs of names are ordered by their prefixes alone, without
+// reading the names from wherever they are kept.
+using NamePrefix = quint64;
+NamePrefix namePrefix(QStringView name);
+// Negative or positive as naturalCompare orders the names; zero where the
+// prefixes cannot tell and the names must be compared.
+int comparePrefixes(NamePrefix a, NamePrefix b);
+
 // Negative, zero or positive as row a comes before, with or after row b
 // when the list is ordered ascending by `column`.
 int compareRows(const ResultRowView &a, const ResultRowView &b, int column);

@@ -41,6 +41,8 @@ private slots:
     void sortsEachColumnByMeaning_data();
     void sortsEachColumnByMeaning();
     void addWhileSortedPlacesByKey();
+    void batchesMergeAsOneSort_data();
+    void batchesMergeAsOneSort();
     void equalKeysKeepFoundOrder();
     void itemTextsAndSubItems();
     void clearEmptiesAndDeselects();
@@ -75,6 +77,18 @@ void TestResultList::naturalCompare_data()
                                       << "\u00c9T\u00c9z" << -1;
     QTest::newRow("digit before letter") << "1"
                                          << "a" << -1;
+    QTest::newRow("punctuation before digit") << "ab-"
+                                              << "ab1" << -1;
+    QTest::newRow("number in the prefix") << "a10b"
+                                          << "a9c" << 1;
+    QTest::newRow("shorter prefix") << "a"
+                                    << "ab" << -1;
+    QTest::newRow("past the prefix") << "abcd"
+                                     << "ABCe" << -1;
+    QTest::newRow("surrogate pair folded") << "a\U00010400"
+                                           << "a\U00010428b" << -1;
+    QTest::newRow("non-ASCII against ASCII") << "\u00e9a"
+                                             << "Ez" << 1;
 }
 
 void TestResultList::naturalCompare()
@@ -86,6 +100,10 @@ void TestResultList::naturalCompare()
     QCOMPARE((result > 0) - (result < 0), sign);
     const int reverse = ResultOrder::naturalCompare(b, a);
     QCOMPARE((reverse > 0) - (reverse < 0), -sign);
+    // The prefixes order a pair only as the whole names do.
+    const int byPrefix = ResultOrder::comparePrefixes(ResultOrder::namePrefix(a), ResultOrder::namePrefix(b));
+    if (byPrefix != 0)
+        QCOMPARE((byPrefix > 0) - (byPrefix < 0), sign);
 }
 
 void TestResultList::columnsAsDesigned()
@@ -164,6 +182,40 @@ void TestResultList::addWhileSortedPlacesByKey()
     view.ListItems().Add(row("middle", 5000));
     view.ListItems().Add(row("huge", qint64(5) << 32));
     QCOMPARE(shownNames(view), QStringList({"huge", "big", "middle", "small"}));
+}
+
+void TestResultList::batchesMergeAsOneSort_data()
+{
+    QTest::addColumn<QList<int>>("batches");
+    QTest::newRow("one row at a time") << QList<int>{1, 1, 1, 1, 1, 1, 1, 1};
+    QTest::newRow("growing batches") << QList<int>{1, 2, 5, 40, 300, 2000};
+    QTest::newRow("a big batch then small ones") << QList<int>{3000, 1, 7, 2, 90};
+}
+
+// However the rows arrive between merges, the list shows them as one stable
+// sort of all of them would: by size, equal sizes in the order found.
+void TestResultList::batchesMergeAsOneSort()
+{
+    QFETCH(QList<int>, batches);
+    ListView view;
+    view.setProperty("SortKey", 2);
+    std::vector<std::pair<qint64, QString>> expected;
+    quint32 seed = 12345;
+    for (const int batch : batches) {
+        for (int i = 0; i < batch; ++i) {
+            seed = seed * 1103515245 + 12345;
+            const qint64 size = (seed >> 16) % 200 * 1024;
+            const QString name = QString::number(expected.size());
+            view.ListItems().Add(row(name, size));
+            expected.emplace_back(size, name);
+        }
+        QCOMPARE(view.ListItems().Count(), qsizetype(expected.size())); // merges the batch
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList expectedNames;
+    for (const auto &[size, name] : expected)
+        expectedNames << name;
+    QCOMPARE(shownNames(view), expectedNames);
 }
 
 void TestResultList::equalKeysKeepFoundOrder()

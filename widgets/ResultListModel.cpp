@@ -1,6 +1,5 @@
 #include "widgets/ResultListModel.h"
 
-#include "core/ResultOrder.h"
 #include "system/FileNameCodec.h"
 
 #include <algorithm>
@@ -17,6 +16,22 @@ constexpr ColumnFormat columnFormats[ResultText::ColumnCount] = {
     {"Size (kb)", Qt::AlignRight | Qt::AlignVCenter}, {"Date & Time", Qt::AlignLeft | Qt::AlignVCenter},
     {"Result", Qt::AlignHCenter | Qt::AlignVCenter},
 };
+
+// The first place in the sorted range [first, last) that `value` may take,
+// found by steps doubling from `first` and then a binary search within the
+// last step: about 2 log d comparisons for a place d rows from `first`.
+template <typename Iterator, typename Less>
+Iterator gallopingLowerBound(Iterator first, Iterator last, quint32 value, Less less)
+{
+    const std::ptrdiff_t count = last - first;
+    std::ptrdiff_t low = 0;
+    std::ptrdiff_t probe = 0;
+    for (std::ptrdiff_t step = 1; probe < count && less(first[probe], value); step *= 2) {
+        low = probe + 1;
+        probe = low + step;
+    }
+    return std::lower_bound(first + low, first + std::min(probe, count), value, less);
+}
 
 } // namespace
 
@@ -71,6 +86,8 @@ void ResultListModel::clear()
     mergeTimer_.stop();
     beginResetModel();
     rows_.clear();
+    namePrefixes_.clear();
+    namePrefixes_.shrink_to_fit();
     order_.clear();
     order_.shrink_to_fit();
     firstPending_ = 0;
@@ -80,6 +97,7 @@ void ResultListModel::clear()
 void ResultListModel::add(const ResultRow &row)
 {
     rows_.add(row);
+    namePrefixes_.push_back(ResultOrder::namePrefix(row.name));
     if (!mergeTimer_.isActive())
         mergeTimer_.start();
 }
@@ -100,14 +118,15 @@ void ResultListModel::mergePending()
     const std::vector<quint32> oldOrder = persistentIndexList().isEmpty() ? std::vector<quint32>() : order_;
     auto lessThan = [this](quint32 a, quint32 b) { return comesBefore(a, b); };
     std::sort(order_.begin() + qsizetype(shown), order_.end(), lessThan);
-    // Place each new row by binary search: k log n comparisons, where a
-    // full merge would compare every row already shown.
+    // Each new row's place is searched from the place of the one before:
+    // a few comparisons where the new rows are dense among the shown ones,
+    // about log n where they are sparse, never a comparison with every row.
     std::vector<quint32> merged;
     merged.reserve(order_.size());
     auto from = order_.begin();
     const auto shownEnd = order_.begin() + qsizetype(shown);
     for (auto added = shownEnd; added != order_.end(); ++added) {
-        const auto place = std::lower_bound(from, shownEnd, *added, lessThan);
+        const auto place = gallopingLowerBound(from, shownEnd, *added, lessThan);
         merged.insert(merged.end(), from, place);
         merged.push_back(*added);
         from = place;
@@ -139,7 +158,9 @@ void ResultListModel::setSorting(int key, Qt::SortOrder order)
 
 bool ResultListModel::comesBefore(quint32 a, quint32 b) const
 {
-    int byColumn = ResultOrder::compareRows(rows_.view(a), rows_.view(b), sortKey_);
+    int byColumn = sortKey_ == ResultText::Name ? ResultOrder::comparePrefixes(namePrefixes_[a], namePrefixes_[b]) : 0;
+    if (byColumn == 0)
+        byColumn = ResultOrder::compareRows(rows_.view(a), rows_.view(b), sortKey_);
     if (sortOrder_ == Qt::DescendingOrder)
         byColumn = -byColumn;
     // Rows equal in the sort column keep the order in which they were found.

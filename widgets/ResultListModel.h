@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ResultOrder.h"
 #include "core/ResultStore.h"
 #include "core/ResultText.h"
 
@@ -46,9 +47,10 @@ private:
     bool comesBefore(quint32 a, quint32 b) const;
     void updatePersistentIndexes(const std::vector<quint32> &oldOrder);
 
-    ResultStore rows_;           // in the order they were added
-    std::vector<quint32> order_; // visible order: indexes into rows_
-    size_t firstPending_ = 0;    // rows_ from here on are not in order_ yet
+    ResultStore rows_;                                  // in the order they were added
+    std::vector<ResultOrder::NamePrefix> namePrefixes_; // of rows_, which they order by name mostly alone
+    std::vector<quint32> order_;                        // visible order: indexes into rows_
+    size_t firstPending_ = 0;                           // rows_ from here on are not in order_ yet
     int sortKey_ = ResultText::Name;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QLocale locale_;
