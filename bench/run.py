@@ -38,32 +38,55 @@ def peer_files(command, env=None):
     return set(line for line in output.split(b"\n") if line)
 
 
-def make_tree(args):
-    folder = args.tree or os.path.join(tempfile.gettempdir(), f"tarn-bench-{args.files}-{args.dirs}")
+# The shapes of tree the search is measured on: gen-tree.py's knobs for the
+# synthetic ones, and a real folder read as it is.
+SHAPES = {
+    "wide": {"seed": 1, "files": 200000, "dirs": 20000, "knobs": ["--max-depth", "12", "--text-fraction", "0.85"]},
+    "small-folders": {"seed": 2, "files": 150000, "dirs": 30000,
+                      "knobs": ["--max-depth", "16", "--text-fraction", "0.85"]},
+    "large-files": {"seed": 3, "files": 200, "dirs": 20,
+                    "knobs": ["--max-depth", "3", "--text-fraction", "0.85", "--small-min", "1000000",
+                              "--small-max", "50000000", "--large-fraction", "0"]},
+    "usr": {"folder": "/usr"},
+}
+# Needles for a real tree, which holds none planted: absent ones, so every
+# file is read to its end.
+REAL_NEEDLES = {"ascii": "Tarn_Finder_Needle_7731", "utf8": "Gr\u00f6\u00dfen\u00e4nderung_7731"}
+
+
+def make_tree(shape):
+    spec = SHAPES[shape]
+    if "folder" in spec:
+        return spec["folder"], {"needles": REAL_NEEDLES, "real": True}
+    folder = os.path.join(tempfile.gettempdir(), f"tarn-bench-{shape}")
     manifest_path = folder + ".json"
     if not os.path.exists(manifest_path):
-        print(f"making the tree {folder} ({args.files} files in {args.dirs} folders)...", flush=True)
-        subprocess.run([sys.executable, GEN_TREE, folder, "--seed", "1", "--files", str(args.files),
-                        "--dirs", str(args.dirs), "--max-depth", "12", "--text-fraction", "0.85",
-                        "--manifest", manifest_path], check=True, stdout=subprocess.DEVNULL)
+        print(f"making the tree {folder} ({spec['files']} files in {spec['dirs']} folders)...", flush=True)
+        subprocess.run([sys.executable, GEN_TREE, folder, "--seed", str(spec["seed"]), "--files", str(spec["files"]),
+                        "--dirs", str(spec["dirs"]), *spec["knobs"], "--manifest", manifest_path],
+                       check=True, stdout=subprocess.DEVNULL)
     with open(manifest_path) as manifest:
         return folder, json.load(manifest)
 
 
 def warm(folder):
-    subprocess.run(["find", folder, "-type", "f", "-exec", "cat", "{}", "+"], stdout=subprocess.DEVNULL)
+    subprocess.run(["find", folder, "-type", "f", "-exec", "cat", "{}", "+"], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
 
 
-def compare(name, runs, ours, peer, target):
-    """Runs ours() and peer() alternately; each returns milliseconds."""
+def compare(name, runs, ours, peer, target, before=None):
+    """Runs ours() and peer() alternately; each returns milliseconds.
+    `before` runs ahead of every single run (not timed): dropping the cache."""
     mine, theirs = [], []
     for _ in range(runs):
-        mine.append(ours())
-        theirs.append(peer())
+        for run, times in ((ours, mine), (peer, theirs)):
+            if before:
+                before()
+            times.append(run())
     ratio = statistics.median(a / b for a, b in zip(mine, theirs))
     verdict = "" if target is None else ("ok" if ratio <= target else "OVER TARGET")
     limit = "" if target is None else f" (target <= {target:.2f})"
-    print(f"{name:58s} ours {statistics.median(mine):9.1f} ms  peer {statistics.median(theirs):9.1f} ms"
+    print(f"  {name:60s} ours {statistics.median(mine):9.1f} ms  peer {statistics.median(theirs):9.1f} ms"
           f"  ratio {ratio:5.2f}{limit} {verdict}", flush=True)
     return ratio
 
@@ -72,47 +95,58 @@ def check_same_files(label, dump, expected):
     with open(dump, "rb") as rows:
         found = set(line for line in rows.read().split(b"\n") if line)
     same = found == expected
-    print(f"  {label}: ours {len(found)} files, peer {len(expected)} files, {'same' if same else 'DIFFERENT'}")
+    print(f"    {label}: ours {len(found)} files, peer {len(expected)} files, {'same' if same else 'DIFFERENT'}")
 
 
-def speed(args, bench):
-    folder, manifest = make_tree(args)
+def speed(args, bench, shape):
+    folder, manifest = make_tree(shape)
+    real = manifest.get("real", False)
     needle = manifest["needles"]["ascii"]
     mixed = needle.swapcase()
+    utf8_needle = manifest["needles"]["utf8"].upper()
     warm(folder)
     hidden = ["--exclude=.*", "--exclude-dir=.*"]
     utf8 = dict(os.environ, LC_ALL="C.UTF-8")
     dump = os.path.join(tempfile.gettempdir(), "tarn-bench-rows.txt")
+    drop_cache = os.path.join(args.build, "bench", "drop-cache")
+    size = f"{manifest['files']} files, {manifest['dirs']} folders, {manifest['bytes'] / 1e9:.2f} GB" if not real else "as it is"
+    print(f"{shape}: {folder}, {size}", flush=True)
 
-    print(f"tree {folder}: {manifest['files']} files, {manifest['dirs']} folders, {manifest['bytes'] / 1e9:.2f} GB")
     find = ["find", folder, "-name", ".*", "-prune", "-o", "-type", "f", "-printf", "%s %T@ %p\n"]
     compare("listing every file vs find -printf size, time, path", args.runs,
-            lambda: run_ours(bench, folder)["ms"], lambda: run_peer(find), 1.5)
+            lambda: run_ours(bench, folder)["ms"], lambda: run_peer(find), 1.0)
 
+    ours_case = lambda: run_ours(bench, folder, "--string", needle, "--case")["ms"]
     grep = ["grep", "-rlF", *hidden, needle, folder]
-    rg = ["rg", "-j1", "-lF", "--no-ignore", "--binary", needle, folder]
-    compare("Normal, case-sensitive vs grep -rlF", args.runs,
-            lambda: run_ours(bench, folder, "--string", needle, "--case")["ms"], lambda: run_peer(grep), 1.0)
-    if subprocess.run(["which", "rg"], capture_output=True).returncode == 0:
-        compare("Normal, case-sensitive vs rg -j1 -lF", args.runs,
-                lambda: run_ours(bench, folder, "--string", needle, "--case")["ms"], lambda: run_peer(rg), None)
-    run_ours(bench, folder, "--string", needle, "--case", dump=dump)
-    check_same_files("case-sensitive", dump, peer_files(grep))
+    rg_one = ["rg", "-j1", "-lF", "--no-ignore", "--binary", needle, folder]
+    rg = ["rg", "-lF", "--no-ignore", "--binary", needle, folder]
+    compare("Normal, case-sensitive vs grep -rlF", args.runs, ours_case, lambda: run_peer(grep), 0.9)
+    compare("Normal, case-sensitive vs rg -j1 -lF", args.runs, ours_case, lambda: run_peer(rg_one), None)
+    compare("Normal, case-sensitive vs rg -lF (its default threads)", args.runs, ours_case, lambda: run_peer(rg),
+            None)
+    if not real:
+        run_ours(bench, folder, "--string", needle, "--case", dump=dump)
+        check_same_files("case-sensitive", dump, peer_files(grep))
 
     grep_i = ["grep", "-rliF", *hidden, mixed, folder]
     compare("Normal, ignoring case vs grep -rliF (UTF-8 locale)", args.runs,
-            lambda: run_ours(bench, folder, "--string", mixed)["ms"], lambda: run_peer(grep_i, utf8), 1.2)
-    run_ours(bench, folder, "--string", mixed, dump=dump)
-    check_same_files("ignoring case", dump, peer_files(grep_i, utf8))
-
-    utf8_needle = manifest["needles"]["utf8"]
-    grep_u = ["grep", "-rliF", *hidden, utf8_needle.upper(), folder]
-    run_ours(bench, folder, "--string", utf8_needle.upper(), dump=dump)
-    check_same_files("ignoring case, non-ASCII needle", dump, peer_files(grep_u, utf8))
+            lambda: run_ours(bench, folder, "--string", mixed)["ms"], lambda: run_peer(grep_i, utf8), 1.0)
+    grep_u = ["grep", "-rliF", *hidden, utf8_needle, folder]
+    compare("Normal, ignoring case, non-ASCII needle vs grep -rliF", args.runs,
+            lambda: run_ours(bench, folder, "--string", utf8_needle)["ms"], lambda: run_peer(grep_u, utf8), 1.0)
+    if not real:
+        run_ours(bench, folder, "--string", mixed, dump=dump)
+        check_same_files("ignoring case", dump, peer_files(grep_i, utf8))
+        run_ours(bench, folder, "--string", utf8_needle, dump=dump)
+        check_same_files("ignoring case, non-ASCII needle", dump, peer_files(grep_u, utf8))
 
     compare("Criteria *needle* vs Normal", args.runs,
-            lambda: run_ours(bench, folder, "--string", f"*{needle}*", "--case", "--criteria")["ms"],
-            lambda: run_ours(bench, folder, "--string", needle, "--case")["ms"], 1.5)
+            lambda: run_ours(bench, folder, "--string", f"*{needle}*", "--case", "--criteria")["ms"], ours_case, 1.2)
+
+    if not args.no_cold:
+        compare("cold cache: Normal, case-sensitive vs rg -lF (its default threads)", args.cold_runs, ours_case,
+                lambda: run_peer(rg), 1.0, before=lambda: subprocess.run([drop_cache, folder]))
+        warm(folder)
 
 
 def make_flat_tree(folder, folders, files_per_folder):
@@ -134,9 +168,9 @@ def memory(args, bench):
     warm(rows_folder)
     result = run_ours(bench, rows_folder)
     per_row = (result["peak_rss_kb"] - result["idle_rss_kb"]) * 1024 / max(result["rows"], 1)
-    verdict = "ok" if per_row <= 250 else "OVER TARGET"
+    verdict = "ok" if per_row <= 150 else "OVER TARGET"
     print(f"memory: {result['rows']} rows, {per_row:.0f} bytes per row above the idle window"
-          f" (target <= 250) {verdict}", flush=True)
+          f" (target <= 150) {verdict}", flush=True)
 
     big_folder = os.path.join(tempfile.gettempdir(), "tarn-bench-big")
     os.makedirs(big_folder, exist_ok=True)
@@ -159,16 +193,17 @@ def memory(args, bench):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
-    parser.add_argument("--files", type=int, default=200000)
-    parser.add_argument("--dirs", type=int, default=20000)
-    parser.add_argument("--tree", help="where to make the tree (default: a folder in the temporary folder)")
+    parser.add_argument("--shapes", default=",".join(SHAPES), help="the shapes of tree to measure, by name")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--cold-runs", type=int, default=3)
+    parser.add_argument("--no-cold", action="store_true", help="leave out the cold-cache runs")
     parser.add_argument("--memory-rows", type=int, default=1000000)
     parser.add_argument("--only", choices=["speed", "memory"])
     args = parser.parse_args()
     bench = os.path.join(args.build, "bench", "tarn-bench")
     if args.only != "memory":
-        speed(args, bench)
+        for shape in args.shapes.split(","):
+            speed(args, bench, shape)
     if args.only != "speed":
         memory(args, bench)
 
