@@ -14,7 +14,6 @@ class DirList;
 class FileOperationDialogs;
 class FileOperationService;
 class FileList;
-struct FolderListing;
 class ContentPrefetcher;
 class PrefetchedFolder;
 class ListView;

@@ -122,7 +122,7 @@ ContentOutcome Form1::testContent(qsizetype index, const ContentQuery &query)
 
 std::optional<ContentOutcome> Form1::prefetchedOutcome(qsizetype index, const ContentQuery &query)
 {
-    if (!prefetchedFolder || prefetchedFolder->listing() != filList->shownListing()
+    if (!prefetchedFolder || prefetchedFolder->listing() != filList->currentListing().get()
         || !(prefetchedFolder->query() == query))
         return std::nullopt;
     return prefetchedFolder->take(filList->listingIndex(index));

@@ -60,12 +60,6 @@ std::shared_ptr<const FolderListing> FileList::currentListing()
     return listing_;
 }
 
-const FolderListing *FileList::shownListing()
-{
-    ensureRead();
-    return listing_.get();
-}
-
 size_t FileList::listingIndex(qsizetype i)
 {
     ensureRead();

@@ -37,7 +37,6 @@ public:
 
     // The folder listing the list shows, and where file i stands in it.
     std::shared_ptr<const FolderListing> currentListing();
-    const FolderListing *shownListing();
     size_t listingIndex(qsizetype i);
 
 private:
