@@ -3,6 +3,18 @@
 #include "system/ContentTester.h"
 #include "system/FileDescriptor.h"
 
+#include <chrono>
+
+namespace {
+
+// How long an idle worker keeps looking for jobs before it sleeps. The walk
+// queues a folder's files every few tens of microseconds, and a worker woken
+// from sleep takes about as long to start: by then the walk has tested a
+// small folder's files itself.
+constexpr auto jobWatchTime = std::chrono::microseconds(300);
+
+} // namespace
+
 PrefetchedFolder::PrefetchedFolder(std::shared_ptr<const FolderListing> listing, ContentQuery query)
     : listing_(std::move(listing))
     , query_(std::move(query))
@@ -75,6 +87,7 @@ std::shared_ptr<PrefetchedFolder> ContentPrefetcher::prefetch(std::shared_ptr<co
         const std::lock_guard lock(mutex_);
         for (const size_t index : files)
             jobs_.push_back({folder, index});
+        queuedJobs_.store(jobs_.size(), std::memory_order_relaxed);
     }
     jobQueued_.notify_all();
     return folder;
@@ -86,11 +99,17 @@ void ContentPrefetcher::work()
     std::unique_ptr<ContentTester> tester;
     std::unique_lock lock(mutex_);
     for (;;) {
+        if (jobs_.empty() && !stopping_) {
+            lock.unlock();
+            awaitJobsBriefly();
+            lock.lock();
+        }
         jobQueued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
         if (stopping_)
             return;
         const Job job = std::move(jobs_.back());
         jobs_.pop_back();
+        queuedJobs_.store(jobs_.size(), std::memory_order_relaxed);
         // A folder the walk has finished is gone; its jobs are dropped.
         const std::shared_ptr<PrefetchedFolder> folder = job.folder.lock();
         if (!folder || !folder->begin(job.index))
@@ -99,6 +118,14 @@ void ContentPrefetcher::work()
         test(*folder, job.index, tester);
         lock.lock();
     }
+}
+
+void ContentPrefetcher::awaitJobsBriefly()
+{
+    const auto until = std::chrono::steady_clock::now() + jobWatchTime;
+    // Yielding leaves the processor to the walk where workers outnumber cores.
+    while (queuedJobs_.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
 }
 
 void ContentPrefetcher::test(PrefetchedFolder &folder, size_t index, std::unique_ptr<ContentTester> &tester)

@@ -77,12 +77,15 @@ private:
     };
 
     void work();
+    // Returns once a job is queued or after a short while.
+    void awaitJobsBriefly();
     void test(PrefetchedFolder &folder, size_t index, std::unique_ptr<ContentTester> &tester);
 
     std::mutex mutex_;
     std::condition_variable jobQueued_;
     std::vector<Job> jobs_; // a stack: the folder's last file on top
     bool stopping_ = false;
+    std::atomic<size_t> queuedJobs_ = 0; // jobs_.size(), read without the lock
     std::atomic<bool> cancelled_ = false;
     std::vector<std::thread> workers_;
 };
