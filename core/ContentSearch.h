@@ -16,7 +16,7 @@
 // every file of a search: it keeps the compiled query and its buffers. Not
 // for use by two threads at once.
 //
-// The text and the literal pieces of a pattern are looked for with memmem
+// The text and the literal pieces of a pattern are looked for with findBytes
 // in bytes where a byte match is always a character match (see TextForm):
 //   - case-sensitive, in a UTF-8 file: the file's own bytes, not decoded;
 //   - ignoring case, pieces of pure ASCII, in a UTF-8 file: the file's bytes

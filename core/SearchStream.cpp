@@ -1,5 +1,7 @@
 #include "core/SearchStream.h"
 
+#include "core/ByteSearch.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -69,9 +71,9 @@ qint64 SearchStream::skipPast(QByteArrayView piece)
     if (piece.isEmpty())
         return cursor_;
     for (;;) {
-        const void *hit = ::memmem(at(cursor_), endOffset() - cursor_, piece.data(), piece.size());
+        const char *hit = findBytes(at(cursor_), size_t(endOffset() - cursor_), piece.data(), size_t(piece.size()));
         if (hit) {
-            const qint64 found = offset_ + (static_cast<const char *>(hit) - at(offset_));
+            const qint64 found = offset_ + (hit - at(offset_));
             cursor_ = found + piece.size();
             return found;
         }

@@ -1,4 +1,5 @@
 #include "TextSamples.h"
+#include "core/ByteSearch.h"
 #include "system/ContentTester.h"
 
 #include <QtTest>
@@ -37,6 +38,8 @@ private slots:
     void stopsOnceTheAnswerIsKnown();
     void sparseFileBeyond2GiB_data();
     void sparseFileBeyond2GiB();
+    void findBytesAgreesWithPlainSearch_data();
+    void findBytesAgreesWithPlainSearch();
 
 private:
     QByteArray writeFile(const QByteArray &content);
@@ -407,6 +410,39 @@ void TestContentTest::sparseFileBeyond2GiB()
     ::unlink(path.constData());
     QVERIFY(outcome.readable);
     QCOMPARE(outcome.found, size - 100);
+}
+
+void TestContentTest::findBytesAgreesWithPlainSearch_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("needle");
+    const QByteArray filler(40, '.');
+    QTest::newRow("at the start") << "needle" + filler << QByteArray("needle");
+    QTest::newRow("at the end") << filler + "needle" << QByteArray("needle");
+    QTest::newRow("twice") << filler + "ab" + filler + "ab" << QByteArray("ab");
+    QTest::newRow("first and last bytes agree, the middle not") << filler + "nxxxxe" + filler << QByteArray("needle");
+    QTest::newRow("many near misses") << QByteArray(70, 'a') + 'b' << QByteArray("aaaaaaaab");
+    QTest::newRow("one byte") << filler + 'x' << QByteArray("x");
+    QTest::newRow("two bytes") << filler + "xy" << QByteArray("xy");
+    QTest::newRow("longer than a block") << filler + QByteArray(33, 'q') + filler << QByteArray(33, 'q');
+    QTest::newRow("longer than the text") << QByteArray("short") << QByteArray("shorter");
+    QTest::newRow("bytes above 127") << filler + "\xff\xfe\x80" << QByteArray("\xfe\x80");
+    QTest::newRow("absent") << filler + filler << QByteArray("needle");
+    QTest::newRow("empty needle") << filler << QByteArray();
+}
+
+// From every place in the text, so that the needle falls at every offset of
+// a block and in the tail left after the last block.
+void TestContentTest::findBytesAgreesWithPlainSearch()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, needle);
+    for (qsizetype from = 0; from <= text.size(); ++from) {
+        const std::string_view rest(text.constData() + from, size_t(text.size() - from));
+        const size_t expected = rest.find(std::string_view(needle.constData(), size_t(needle.size())));
+        const char *hit = findBytes(rest.data(), rest.size(), needle.constData(), size_t(needle.size()));
+        QCOMPARE(hit ? size_t(hit - rest.data()) : std::string_view::npos, expected);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestContentTest)

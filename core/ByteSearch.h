@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstddef>
+
+// Where `needle` first occurs in `haystack`, or null; an empty needle occurs
+// at the start. Sixteen places are tried at once by the needle's first and
+// last bytes, and only places where both agree are compared in full: on
+// text, where such places are rare, this runs several times faster than
+// memmem(3).
+const char *findBytes(const char *haystack, std::size_t size, const char *needle, std::size_t needleSize);
