@@ -6,9 +6,11 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 SANITIZE_DIR ?= build-sanitize
-# The readers of outside input also run under AddressSanitizer and UBSan.
-SANITIZED_TESTS := tst_criteria tst_wildcard tst_textdecoding tst_contenttest tst_avi tst_filelists \
-                   tst_plaintextdocument tst_plaintextview tst_rtfreader tst_wmfrenderer
+THREAD_SANITIZE_DIR ?= build-tsan
+# Every test runs once more under AddressSanitizer and UBSan; the tests of
+# the search, which tests files on threads of its own, also under
+# ThreadSanitizer.
+THREAD_SANITIZED_TESTS := tst_search
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
             qt6-image-formats-plugins libglib2.0-dev libgl-dev pkg-config python3 \
             dbus-daemon shared-mime-info
@@ -51,9 +53,11 @@ test: build
 
 sanitized-test: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON
-	cmake --build $(SANITIZE_DIR) --target $(SANITIZED_TESTS)
-	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 \
-	    -R '^($(subst $(eval) ,|,$(SANITIZED_TESTS)))$$'
+	cmake --build $(SANITIZE_DIR) --target all_tests
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j2
+	cmake -S . -B $(THREAD_SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_THREAD_SANITIZE=ON
+	cmake --build $(THREAD_SANITIZE_DIR) --target $(THREAD_SANITIZED_TESTS)
+	cd $(THREAD_SANITIZE_DIR) && ctest --output-on-failure -j2 -R '^($(subst $(eval) ,|,$(THREAD_SANITIZED_TESTS)))$$'
 
 bench: bench-deps build
 	python3 bench/run.py --build $(BUILD_DIR) $(BENCH_ARGS)
@@ -63,4 +67,4 @@ bench: bench-deps build
 	python3 bench/wmf.py --build $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(THREAD_SANITIZE_DIR)
