@@ -93,7 +93,7 @@ ContentSearch::ContentSearch(ContentQuery query, qsizetype chunkSize)
     , chunkSize_(std::max<qsizetype>(chunkSize, 4))
 {
     if (query_.ignoreCase)
-        lower_.emplace();
+        lower_ = &SimpleLowerTable::shared();
     if (!query_.criteria) {
         pieces_.push_back(normalisedBytes(query_.text));
     } else {

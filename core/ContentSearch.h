@@ -44,7 +44,7 @@ public:
     ContentOutcome test(ByteSource &file);
 
 private:
-    const SimpleLowerTable *lowerTable() const { return lower_ ? &*lower_ : nullptr; }
+    const SimpleLowerTable *lowerTable() const { return lower_; }
 
     ContentQuery query_;
     qsizetype chunkSize_;
@@ -57,7 +57,7 @@ private:
     QByteArray caselessRun_;     // digits and signs of the pieces, looked for first when ignoring case
     qsizetype keptBytes_ = 0;    // the most a window keeps from one chunk to the next
     std::optional<WildcardStreamMatcher> matcher_; // patterns that are not just pieces
-    std::optional<SimpleLowerTable> lower_;        // when ignoring case
+    const SimpleLowerTable *lower_ = nullptr;      // when ignoring case
     std::vector<char> readBuffer_;
     std::vector<char> textBuffer_; // the converted text, made only when needed
 };

@@ -30,3 +30,9 @@ SimpleLowerTable::SimpleLowerTable()
     for (char32_t c = 0; c < table_.size(); ++c)
         table_[c] = char16_t(simpleLower(c));
 }
+
+const SimpleLowerTable &SimpleLowerTable::shared()
+{
+    static const SimpleLowerTable table;
+    return table;
+}

@@ -17,6 +17,10 @@ class SimpleLowerTable {
 public:
     SimpleLowerTable();
 
+    // One table for the whole process, built at its first use; every
+    // search and every thread shares it, as it never changes.
+    static const SimpleLowerTable &shared();
+
     char32_t operator()(char32_t c) const { return c < table_.size() ? table_[c] : simpleLower(c); }
 
 private:
