@@ -1,7 +1,8 @@
 # Two commands for a fresh Debian or Ubuntu machine:
 #   make run    installs what is missing, builds, starts Tarn Finder
 #   make test   installs what is missing, builds, runs every test headless
-# `make bench` builds and runs the benchmarks (see bench/README.md).
+# `make bench` builds and runs the benchmarks (see bench/README.md);
+# `make fuzz` fuzzes every reader of outside input, FUZZ_SECONDS (60) each.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -15,9 +16,10 @@ PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
             qt6-image-formats-plugins libglib2.0-dev libgl-dev pkg-config python3 \
             dbus-daemon shared-mime-info
 BENCH_PACKAGES := ripgrep libglib2.0-bin
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps bench-deps configure build run test sanitized-test bench clean
+.PHONY: all deps bench-deps configure build run test sanitized-test bench fuzz clean
 
 all: build
 
@@ -66,5 +68,9 @@ bench: bench-deps build
 	python3 bench/rtf.py --build $(BUILD_DIR)
 	python3 bench/wmf.py --build $(BUILD_DIR)
 
+fuzz: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	FUZZ_DIR=build-fuzz fuzz/run.sh
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(THREAD_SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(THREAD_SANITIZE_DIR) build-fuzz

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds every fuzz target with clang, libFuzzer, AddressSanitizer and UBSan
+# and runs each for FUZZ_SECONDS seconds (60 by default) from its seeds.
+# Fails at the first crash, leak, sanitizer report or single input that
+# takes over a second; libFuzzer leaves that input in
+# $FUZZ_DIR/findings/<target>/, to be kept in fuzz/regressions/<target>/
+# once mended, where every test run replays it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+build=${FUZZ_DIR:-build-fuzz}
+targets=(avi contentsearch criteria rtf textdecoding wildcard wmf)
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTARN_SANITIZE=ON -DTARN_FUZZ=ON
+cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+
+for target in "${targets[@]}"; do
+    corpus="$build/corpus/$target"
+    findings="$build/findings/$target"
+    mkdir -p "$corpus" "$findings"
+    for kept in "fuzz/seeds/$target" "fuzz/regressions/$target"; do
+        if [ -d "$kept" ]; then cp -n "$kept"/* "$corpus"/; fi
+    done
+    case $target in
+        avi) cp -n resources/search.avi "$corpus"/ ;;
+        rtf) python3 fuzz/make_rtf_corpus.py "$corpus" ;;
+        wmf) python3 fuzz/make_wmf_corpus.py "$corpus" ;;
+    esac
+    options=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -artifact_prefix="$findings/")
+    if [ -f "fuzz/$target.dict" ]; then options+=(-dict="fuzz/$target.dict"); fi
+    echo "== fuzz_$target, $seconds s"
+    LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+        "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus"
+done
