@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_DIR:-build-fuzz}
-targets=(avi contentsearch criteria rtf textdecoding wildcard wmf)
+targets=(avi contentsearch criteria picture rtf textdecoding wildcard wmf)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARN_SANITIZE=ON -DTARN_FUZZ=ON
@@ -25,7 +25,7 @@ for target in "${targets[@]}"; do
     case $target in
         avi) cp -n resources/search.avi "$corpus"/ ;;
         rtf) python3 fuzz/make_rtf_corpus.py "$corpus" ;;
-        wmf) python3 fuzz/make_wmf_corpus.py "$corpus" ;;
+        wmf | picture) python3 fuzz/make_wmf_corpus.py "$corpus" ;;
     esac
     options=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -artifact_prefix="$findings/")
     if [ -f "fuzz/$target.dict" ]; then options+=(-dict="fuzz/$target.dict"); fi
