@@ -55,15 +55,15 @@ REAL_NEEDLES = {"ascii": "Tarn_Finder_Needle_7731", "utf8": "Gr\u00f6\u00dfen\u0
 
 
 def make_tree(shape):
-    spec = SHAPES[shape]
-    if "folder" in spec:
-        return spec["folder"], {"needles": REAL_NEEDLES, "real": True}
+    recipe = SHAPES[shape]
+    if "folder" in recipe:
+        return recipe["folder"], {"needles": REAL_NEEDLES, "real": True}
     folder = os.path.join(tempfile.gettempdir(), f"tarn-bench-{shape}")
     manifest_path = folder + ".json"
     if not os.path.exists(manifest_path):
-        print(f"making the tree {folder} ({spec['files']} files in {spec['dirs']} folders)...", flush=True)
-        subprocess.run([sys.executable, GEN_TREE, folder, "--seed", str(spec["seed"]), "--files", str(spec["files"]),
-                        "--dirs", str(spec["dirs"]), *spec["knobs"], "--manifest", manifest_path],
+        print(f"making the tree {folder} ({recipe['files']} files in {recipe['dirs']} folders)...", flush=True)
+        subprocess.run([sys.executable, GEN_TREE, folder, "--seed", str(recipe["seed"]), "--files", str(recipe["files"]),
+                        "--dirs", str(recipe["dirs"]), *recipe["knobs"], "--manifest", manifest_path],
                        check=True, stdout=subprocess.DEVNULL)
     with open(manifest_path) as manifest:
         return folder, json.load(manifest)

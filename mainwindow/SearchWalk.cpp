@@ -110,9 +110,7 @@ ContentOutcome Form1::testContent(qsizetype index, const ContentQuery &query)
 {
     if (const std::optional<ContentOutcome> outcome = prefetchedOutcome(index, query))
         return *outcome;
-    const ContentQuery *current = contentTester ? &contentTester->query() : nullptr;
-    if (!current || current->text != query.text || current->ignoreCase != query.ignoreCase
-        || current->criteria != query.criteria)
+    if (!contentTester || contentTester->query() != query)
         contentTester = std::make_unique<ContentTester>(query);
     const FileDescriptor file(filList->openFile(index));
     if (file.get() < 0)
@@ -123,7 +121,7 @@ ContentOutcome Form1::testContent(qsizetype index, const ContentQuery &query)
 std::optional<ContentOutcome> Form1::prefetchedOutcome(qsizetype index, const ContentQuery &query)
 {
     if (!prefetchedFolder || prefetchedFolder->listing() != filList->currentListing().get()
-        || !(prefetchedFolder->query() == query))
+        || prefetchedFolder->query() != query)
         return std::nullopt;
     return prefetchedFolder->take(filList->listingIndex(index));
 }

@@ -130,7 +130,7 @@ void ContentPrefetcher::awaitJobsBriefly()
 
 void ContentPrefetcher::test(PrefetchedFolder &folder, size_t index, std::unique_ptr<ContentTester> &tester)
 {
-    if (!tester || !(tester->query() == folder.query())) {
+    if (!tester || tester->query() != folder.query()) {
         tester = std::make_unique<ContentTester>(folder.query());
         tester->setCancelFlag(&cancelled_);
     }
