@@ -2,6 +2,7 @@
 
 #include "core/CodePoints.h"
 
+#include <array>
 #include <bit>
 
 namespace ResultOrder {
@@ -38,6 +39,19 @@ int compareNumbers(QStringView a, qsizetype &ia, QStringView b, qsizetype &ib)
     if (lengthA != lengthB)
         return lengthA < lengthB ? -1 : 1;
     return a.sliced(startA, lengthA).compare(b.sliced(startB, lengthB));
+}
+
+constexpr int prefixUnits = 8;
+using PrefixUnits = std::array<char16_t, prefixUnits>;
+
+NamePrefix packed(const PrefixUnits &units)
+{
+    NamePrefix prefix;
+    for (int unit = 0; unit < prefixUnits / 2; ++unit) {
+        prefix.high |= quint64(units[unit]) << (48 - 16 * unit);
+        prefix.low |= quint64(units[unit + prefixUnits / 2]) << (48 - 16 * unit);
+    }
+    return prefix;
 }
 
 template <typename T>
@@ -86,31 +100,58 @@ int naturalCompare(QStringView a, QStringView b)
     return a.compare(b);
 }
 
-// Four folded UTF-16 units, the first in the highest 16 bits. A unit is
-// usable up to the first digit (numbers compare by value) or surrogate
-// (folded as a pair) or the name's end; from there on the units are 0,
-// which no folded character is.
+// Eight 16-bit units, the first in the highest bits of `high`: each
+// character folded, and each run of digits as a unit in the band of the
+// digits that gives its length without leading zeros, then those digits, so
+// that numbers compare by value and against other characters as a digit
+// does. The name's end, which comes before any character, is a 1 (U+0001
+// would be too, but equal units only ever send the names to be compared). A
+// surrogate (folded as a pair) or a number of nine digits or more (its
+// length no longer fits the band) leaves the rest 0, which no folded
+// character is.
 NamePrefix namePrefix(QStringView name)
 {
-    constexpr int prefixUnits = 4;
-    NamePrefix prefix = 0;
-    for (int i = 0; i < prefixUnits && i < name.size(); ++i) {
+    constexpr qsizetype longestNumber = 8;
+    constexpr char16_t nameEnd = 1;
+    PrefixUnits units{};
+    int used = 0;
+    qsizetype i = 0;
+    while (i < name.size() && used < prefixUnits) {
         const char16_t unit = name[i].unicode();
-        if (isDigit(unit) || QChar::isSurrogate(unit))
-            break;
-        prefix |= NamePrefix(QChar::toCaseFolded(unit)) << (48 - 16 * i);
+        if (QChar::isSurrogate(unit))
+            return packed(units);
+        if (!isDigit(unit)) {
+            units[used++] = QChar::toCaseFolded(unit);
+            ++i;
+            continue;
+        }
+        while (i < name.size() && name[i] == u'0')
+            ++i;
+        const qsizetype digits = i;
+        while (i < name.size() && isDigit(name[i].unicode()))
+            ++i;
+        if (i - digits > longestNumber)
+            return packed(units);
+        units[used++] = char16_t(u'0' + (i - digits));
+        for (qsizetype d = digits; d < i && used < prefixUnits; ++d)
+            units[used++] = name[d].unicode();
     }
-    return prefix;
+    if (i == name.size() && used < prefixUnits)
+        units[used] = nameEnd;
+    return packed(units);
 }
 
 int comparePrefixes(NamePrefix a, NamePrefix b)
 {
-    const NamePrefix differing = a ^ b;
+    const bool highDiffers = a.high != b.high;
+    const quint64 wordA = highDiffers ? a.high : a.low;
+    const quint64 wordB = highDiffers ? b.high : b.low;
+    const quint64 differing = wordA ^ wordB;
     if (differing == 0)
         return 0;
     // The units before the first differing one are equal, so usable in both.
     const int shift = 48 - std::countl_zero(differing) / 16 * 16;
-    const auto unitA = char16_t(a >> shift), unitB = char16_t(b >> shift);
+    const auto unitA = char16_t(wordA >> shift), unitB = char16_t(wordB >> shift);
     if (unitA == 0 || unitB == 0)
         return 0;
     return unitA < unitB ? -1 : 1;

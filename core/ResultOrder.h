@@ -12,10 +12,13 @@ namespace ResultOrder {
 // zeros fall back to a plain comparison so the order is total.
 int naturalCompare(QStringView a, QStringView b);
 
-// The first characters of a name as naturalCompare reads them, packed in a
-// number: most pairs of names are ordered by their prefixes alone, without
-// reading the names from wherever they are kept.
-using NamePrefix = quint64;
+// The first characters of a name as naturalCompare reads them, packed in
+// two numbers: most pairs of names are ordered by their prefixes alone,
+// without reading the names from wherever they are kept.
+struct NamePrefix {
+    quint64 high = 0;
+    quint64 low = 0;
+};
 NamePrefix namePrefix(QStringView name);
 // Negative or positive as naturalCompare orders the names; zero where the
 // prefixes cannot tell and the names must be compared.

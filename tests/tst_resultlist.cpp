@@ -4,6 +4,7 @@
 #include "widgets/ListView.h"
 
 #include <QHeaderView>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -36,6 +37,7 @@ class TestResultList : public QObject {
 private slots:
     void naturalCompare_data();
     void naturalCompare();
+    void prefixesAgreeWithNames();
     void columnsAsDesigned();
     void sortedByNameFromTheStart();
     void sortsEachColumnByMeaning_data();
@@ -89,6 +91,16 @@ void TestResultList::naturalCompare_data()
                                            << "a\U00010428b" << -1;
     QTest::newRow("non-ASCII against ASCII") << "\u00e9a"
                                              << "Ez" << 1;
+    QTest::newRow("numbers past four characters") << "hhs-32678.txt"
+                                                  << "HHS-32680.txt" << -1;
+    QTest::newRow("shorter number first") << "data-9-z"
+                                          << "data-10-a" << -1;
+    QTest::newRow("zero against punctuation") << "n05"
+                                              << "n-5" << 1;
+    QTest::newRow("only zeros") << "x0b"
+                                << "x00a" << 1;
+    QTest::newRow("nine digits") << "a123456789"
+                                 << "a99999999" << 1;
 }
 
 void TestResultList::naturalCompare()
@@ -104,6 +116,32 @@ void TestResultList::naturalCompare()
     const int byPrefix = ResultOrder::comparePrefixes(ResultOrder::namePrefix(a), ResultOrder::namePrefix(b));
     if (byPrefix != 0)
         QCOMPARE((byPrefix > 0) - (byPrefix < 0), sign);
+}
+
+// Many names alike in their first characters, so that the prefixes often
+// decide: letters in both cases, digits with zeros, punctuation, a control
+// character, non-ASCII letters and a character outside the first plane.
+void TestResultList::prefixesAgreeWithNames()
+{
+    const QString alphabet = QStringLiteral("aAbB009-._\u0001\u00e9\u00c9\u212a\U00010400");
+    QRandomGenerator random(7);
+    const auto randomName = [&] {
+        QString name;
+        for (int length = random.bounded(1, 12); length > 0; --length) {
+            const qsizetype at = random.bounded(alphabet.size());
+            name += QChar::isHighSurrogate(alphabet[at].unicode()) || QChar::isLowSurrogate(alphabet[at].unicode())
+                ? alphabet.right(2)
+                : QString(alphabet[at]);
+        }
+        return name;
+    };
+    for (int pair = 0; pair < 20000; ++pair) {
+        const QString a = randomName(), b = randomName();
+        const int byPrefix = ResultOrder::comparePrefixes(ResultOrder::namePrefix(a), ResultOrder::namePrefix(b));
+        const int byName = ResultOrder::naturalCompare(a, b);
+        if (byPrefix != 0 && (byPrefix < 0) != (byName < 0))
+            QFAIL(qPrintable(QStringLiteral("%1 against %2").arg(a, b)));
+    }
 }
 
 void TestResultList::columnsAsDesigned()

@@ -116,8 +116,7 @@ void ResultListModel::mergePending()
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<quint32> oldOrder = persistentIndexList().isEmpty() ? std::vector<quint32>() : order_;
-    auto lessThan = [this](quint32 a, quint32 b) { return comesBefore(a, b); };
-    std::sort(order_.begin() + qsizetype(shown), order_.end(), lessThan);
+    sortRows(order_.begin() + qsizetype(shown), order_.end());
     // Each new row's place is searched from the place of the one before:
     // a few comparisons where the new rows are dense among the shown ones,
     // about log n where they are sparse, never a comparison with every row.
@@ -126,7 +125,8 @@ void ResultListModel::mergePending()
     auto from = order_.begin();
     const auto shownEnd = order_.begin() + qsizetype(shown);
     for (auto added = shownEnd; added != order_.end(); ++added) {
-        const auto place = gallopingLowerBound(from, shownEnd, *added, lessThan);
+        const auto place =
+            gallopingLowerBound(from, shownEnd, *added, [this](quint32 a, quint32 b) { return comesBefore(a, b); });
         merged.insert(merged.end(), from, place);
         merged.push_back(*added);
         from = place;
@@ -151,20 +151,48 @@ void ResultListModel::setSorting(int key, Qt::SortOrder order)
     sortKey_ = key;
     sortOrder_ = order;
     const std::vector<quint32> oldOrder = order_;
-    std::sort(order_.begin(), order_.end(), [this](quint32 a, quint32 b) { return comesBefore(a, b); });
+    sortRows(order_.begin(), order_.end());
     updatePersistentIndexes(oldOrder);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 bool ResultListModel::comesBefore(quint32 a, quint32 b) const
 {
-    int byColumn = sortKey_ == ResultText::Name ? ResultOrder::comparePrefixes(namePrefixes_[a], namePrefixes_[b]) : 0;
-    if (byColumn == 0)
-        byColumn = ResultOrder::compareRows(rows_.view(a), rows_.view(b), sortKey_);
+    const bool byName = sortKey_ == ResultText::Name;
+    return comesBefore(byName ? ResultOrder::comparePrefixes(namePrefixes_[a], namePrefixes_[b]) : 0, a, b);
+}
+
+// `byPrefix`: the order of the rows' name prefixes, 0 where they cannot tell
+// or the rows are not ordered by name.
+bool ResultListModel::comesBefore(int byPrefix, quint32 a, quint32 b) const
+{
+    int byColumn = byPrefix != 0 ? byPrefix : ResultOrder::compareRows(rows_.view(a), rows_.view(b), sortKey_);
     if (sortOrder_ == Qt::DescendingOrder)
         byColumn = -byColumn;
     // Rows equal in the sort column keep the order in which they were found.
     return byColumn != 0 ? byColumn < 0 : a < b;
+}
+
+// By name, each row's prefix is copied next to its index first, so that
+// most comparisons read neighbouring memory instead of the rows'.
+void ResultListModel::sortRows(std::vector<quint32>::iterator first, std::vector<quint32>::iterator last) const
+{
+    if (sortKey_ != ResultText::Name) {
+        std::sort(first, last, [this](quint32 a, quint32 b) { return comesBefore(a, b); });
+        return;
+    }
+    struct PrefixedRow {
+        ResultOrder::NamePrefix prefix;
+        quint32 row;
+    };
+    std::vector<PrefixedRow> prefixed;
+    prefixed.reserve(size_t(last - first));
+    for (auto row = first; row != last; ++row)
+        prefixed.push_back({namePrefixes_[*row], *row});
+    std::sort(prefixed.begin(), prefixed.end(), [this](const PrefixedRow &a, const PrefixedRow &b) {
+        return comesBefore(ResultOrder::comparePrefixes(a.prefix, b.prefix), a.row, b.row);
+    });
+    std::transform(prefixed.begin(), prefixed.end(), first, [](const PrefixedRow &entry) { return entry.row; });
 }
 
 void ResultListModel::updatePersistentIndexes(const std::vector<quint32> &oldOrder)

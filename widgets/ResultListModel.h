@@ -45,6 +45,8 @@ public:
 
 private:
     bool comesBefore(quint32 a, quint32 b) const;
+    bool comesBefore(int byPrefix, quint32 a, quint32 b) const;
+    void sortRows(std::vector<quint32>::iterator first, std::vector<quint32>::iterator last) const;
     void updatePersistentIndexes(const std::vector<quint32> &oldOrder);
 
     ResultStore rows_;                                  // in the order they were added
