@@ -8,3 +8,8 @@
 // text, where such places are rare, this runs several times faster than
 // memmem(3).
 const char *findBytes(const char *haystack, std::size_t size, const char *needle, std::size_t needleSize);
+
+// The same, with ASCII letters compared ignoring case; `lowerNeedle` holds
+// no ASCII capital.
+const char *findBytesIgnoringAsciiCase(const char *haystack, std::size_t size, const char *lowerNeedle,
+                                       std::size_t needleSize);

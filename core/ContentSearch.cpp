@@ -112,6 +112,8 @@ ContentSearch::ContentSearch(ContentQuery query, qsizetype chunkSize)
         piecesAreAscii_ = piecesAreAscii_ && std::all_of(piece.begin(), piece.end(), [](char c) { return c >= 0; });
     }
     caselessRun_ = longestCaselessRun(pieces_);
+    if (lower_ && !query_.criteria)
+        anchored_ = AnchoredSearch::forNeedle(pieces_.front(), *lower_);
     readBuffer_.resize(chunkSize_ + longestPiece);
     keptBytes_ = longestPiece;
 }
@@ -124,6 +126,10 @@ ContentOutcome ContentSearch::test(ByteSource &file)
     const EncodingMark mark = detectEncodingMark(QByteArrayView(buffer, std::min<qsizetype>(firstChunk, 3)));
 
     const TextForm form = formFor(mark.encoding, query_.ignoreCase, piecesAreUtf8_, piecesAreAscii_);
+    if (anchored_ && mark.encoding == TextEncoding::Utf8) {
+        if (const std::optional<ContentOutcome> outcome = testAnchored(file, firstChunk, mark))
+            return *outcome;
+    }
     if (form != TextForm::Raw && mark.encoding == TextEncoding::Utf8 && !caselessRun_.isEmpty()) {
         // A file without the run cannot match, and finding that out costs
         // no conversion; one with it is read again from the start.
@@ -156,4 +162,15 @@ ContentOutcome ContentSearch::test(ByteSource &file)
     if (file.failed())
         return {};
     return {true, found};
+}
+
+std::optional<ContentOutcome> ContentSearch::testAnchored(ByteSource &file, qsizetype &firstChunk, EncodingMark mark)
+{
+    char *const buffer = readBuffer_.data();
+    SearchStream stream(file, {buffer, buffer, chunkSize_}, firstChunk, mark, TextForm::Raw, nullptr);
+    if (const std::optional<qint64> found = anchored_->findFirst(stream, file, mark.length))
+        return file.failed() ? ContentOutcome{} : ContentOutcome{true, *found};
+    file.restart();
+    firstChunk = file.read(buffer, chunkSize_);
+    return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AnchoredSearch.h"
 #include "core/ByteSource.h"
 #include "core/ContentQuery.h"
 #include "core/SimpleLower.h"
@@ -24,8 +25,11 @@
 //     ASCII) lower-cased, not decoded either;
 //   - otherwise: each character decoded, lower-cased when asked, and written
 //     as UTF-8 (surrogates and escaped bytes too, as three bytes each).
-// Before converting a UTF-8 file, the longest run of digits and signs in the
-// text, if any, is looked for in the file's own bytes: most files lack it.
+// A text to find ignoring case in a UTF-8 file is looked for around its
+// longest run of ASCII characters in the file's own bytes instead, where it
+// has one long enough (see AnchoredSearch). Before converting a UTF-8 file,
+// the longest run of digits and signs in the text, if any, is looked for in
+// the file's own bytes: most files lack it.
 // A wildcard pattern with no ?, # or list is matched piece by piece between
 // its stars. Any other pattern runs over the decoded characters, in files
 // that have its longest literal run.
@@ -45,6 +49,9 @@ public:
 
 private:
     const SimpleLowerTable *lowerTable() const { return lower_; }
+    // The answer for a UTF-8 file by the anchored search, or nothing when it
+    // cannot tell; `firstChunk` then holds the file's first bytes again.
+    std::optional<ContentOutcome> testAnchored(ByteSource &file, qsizetype &firstChunk, EncodingMark mark);
 
     ContentQuery query_;
     qsizetype chunkSize_;
@@ -57,6 +64,7 @@ private:
     QByteArray caselessRun_;     // digits and signs of the pieces, looked for first when ignoring case
     qsizetype keptBytes_ = 0;    // the most a window keeps from one chunk to the next
     std::optional<WildcardStreamMatcher> matcher_; // patterns that are not just pieces
+    std::optional<AnchoredSearch> anchored_;       // texts to find ignoring case
     const SimpleLowerTable *lower_ = nullptr;      // when ignoring case
     std::vector<char> readBuffer_;
     std::vector<char> textBuffer_; // the converted text, made only when needed

@@ -1,19 +1,9 @@
 #include "core/SearchStream.h"
 
-#include "core/ByteSearch.h"
-
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// The characters of normalised text: every byte but continuation bytes
-// starts one.
-qint64 countLeadBytes(QByteArrayView normalised)
-{
-    return std::count_if(normalised.begin(), normalised.end(),
-                         [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
-}
 
 struct CharacterCounter {
     qint64 count = 0;
@@ -66,12 +56,12 @@ bool SearchStream::consume(QByteArrayView piece)
     return true;
 }
 
-qint64 SearchStream::skipPast(QByteArrayView piece)
+qint64 SearchStream::skipPast(QByteArrayView piece, ByteFinder find)
 {
     if (piece.isEmpty())
         return cursor_;
     for (;;) {
-        const char *hit = findBytes(at(cursor_), size_t(endOffset() - cursor_), piece.data(), size_t(piece.size()));
+        const char *hit = find(at(cursor_), size_t(endOffset() - cursor_), piece.data(), size_t(piece.size()));
         if (hit) {
             const qint64 found = offset_ + (hit - at(offset_));
             cursor_ = found + piece.size();
@@ -96,7 +86,7 @@ bool SearchStream::endsWith(QByteArrayView piece)
 qint64 SearchStream::charactersBefore(qint64 offset)
 {
     if (form_ == TextForm::Normalised)
-        return converter_.characters() - countLeadBytes({at(offset), endOffset() - offset});
+        return converter_.characters() - TextConverter::charactersIn({at(offset), endOffset() - offset});
     if (offset_ == 0)
         return countUtf8Characters({at(0), offset});
     return countUtf8CharactersFromStart(offset);

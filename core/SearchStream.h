@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ByteSearch.h"
 #include "core/ByteSource.h"
 #include "core/TextConverter.h"
 
@@ -25,9 +26,11 @@ public:
     // Whether the text at the cursor starts with `piece`; if so the cursor
     // moves past it.
     bool consume(QByteArrayView piece);
-    // The offset of the first `piece` at or after the cursor, or -1; the
-    // cursor moves past it.
-    qint64 skipPast(QByteArrayView piece);
+    using ByteFinder = const char *(*)(const char *haystack, std::size_t size, const char *needle,
+                                       std::size_t needleSize);
+    // The offset of the first `piece` at or after the cursor, or -1, as
+    // `find` finds bytes (see ByteSearch.h); the cursor moves past it.
+    qint64 skipPast(QByteArrayView piece, ByteFinder find = findBytes);
     // Whether the text ends with `piece`, after the cursor.
     bool endsWith(QByteArrayView piece);
     bool atEnd() { return cursor_ == endOffset() && !refill(cursor_); }

@@ -4,6 +4,8 @@
 #include "core/CodePoints.h"
 #include "core/SimpleLower.h"
 
+#include <algorithm>
+
 inline void TextConverter::NormalisingSink::character(char32_t c)
 {
     out = writeUtf8(lower ? (*lower)(c) : c, out);
@@ -43,4 +45,10 @@ char *TextConverter::finish(char *out)
     sink_.out = out;
     decoder_.finish(sink_);
     return sink_.out;
+}
+
+qint64 TextConverter::charactersIn(QByteArrayView normalised)
+{
+    return std::count_if(normalised.begin(), normalised.end(),
+                         [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
 }

@@ -34,6 +34,9 @@ public:
 
     // Normalised only: the characters written so far.
     qint64 characters() const { return sink_.characters; }
+    // The characters of normalised text: every byte but continuation bytes
+    // starts one.
+    static qint64 charactersIn(QByteArrayView normalised);
 
 private:
     // Writes the normalised form of the text it is given.

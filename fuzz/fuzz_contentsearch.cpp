@@ -1,8 +1,8 @@
 // libFuzzer entry point for the content test's stream: the input is a
 // chunk size, a mode, a text to find and the bytes of a file. Whatever the
 // chunk size, the answer must be the one a single read gives; for UTF-8
-// text searched case-sensitively it must also be where the plain reference
-// decoder finds the text.
+// text it must also be where the plain reference decoder finds the text,
+// lower-cased when ignoring case.
 #include "ReferenceUtf8.h"
 #include "core/ByteSource.h"
 #include "core/ContentSearch.h"
@@ -87,11 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
 
     const bool marked = detectEncodingMark(QByteArrayView(file, std::min<qsizetype>(fileSize, 3))).length > 0;
-    if (!query.ignoreCase && !query.criteria && !marked) {
+    if (!query.criteria && !marked) {
         const auto *fileBytes = reinterpret_cast<const unsigned char *>(file);
-        const std::vector<char32_t> text = referenceUtf8(fileBytes, size_t(fileSize));
-        const std::vector<char32_t> wanted =
-            referenceUtf8(reinterpret_cast<const unsigned char *>(rest), size_t(needleSize));
+        std::vector<char32_t> text = referenceUtf8(fileBytes, size_t(fileSize));
+        std::vector<char32_t> wanted = referenceUtf8(reinterpret_cast<const unsigned char *>(rest), size_t(needleSize));
+        if (query.ignoreCase) {
+            const SimpleLowerTable &lower = SimpleLowerTable::shared();
+            for (std::vector<char32_t> *characters : {&text, &wanted})
+                std::transform(characters->begin(), characters->end(), characters->begin(),
+                               [&lower](char32_t c) { return lower(c); });
+        }
         if (whole.found != referencePosition(text, wanted))
             std::abort();
     }

@@ -189,6 +189,27 @@ void TestContentTest::find_data()
     row("ignore case, digits but no match", "ORDER NO. 2345 X", "no. 2345 s", true, 0);
     row("ignore case, digits, non-ASCII", "€ GRÜSSE 2024", "grüsse 2024", true, 3);
     row("ignore case, digits after Kelvin signs", "\u212A\u212A 100 \u212A", "100 k", true, 4);
+
+    // Needles with other characters than ASCII, found around their ASCII runs.
+    row("ignore case, around an ASCII run", "xx GRÖẞE_7731 yy", "größe_7731", true, 4);
+    row("ignore case, the run alone first", "_7731 GROSSE_7731 GRÖSSE_7731", "grösse_7731", true, 19);
+    row("ignore case, run at the start", "ÄRGER_ZONE", "ärger_zone", true, 1);
+    row("ignore case, needle at the end", "abc Grüße_END", "grüße_end", true, 5);
+    row("ignore case, Kelvin sign beside the run", "Ö\u212A_TEST", "ök_test", true, 1);
+    row("ignore case, invalid bytes before",
+        "\xE2\x84"
+        "GRÜSSE_77",
+        "grüsse_77", true, 3);
+    row("ignore case, runs overlapping", "ab_ab_ab_ab_abÖ", "ab_ab_abö", true, 7);
+    row("ignore case, runs overlapping far", "abcdefgh-abcdefgh-abcdefgh-abcdefgh-Ö", "abcdefgh-abcdefgh-abcdefgh-ö",
+        true, 10);
+    row("ignore case, mark before the run",
+        "\xEF\xBB\xBF"
+        "xx GRÖSSE_7731",
+        "grösse_7731", true, 4);
+    row("ignore case, far into the text", QByteArray(5000, '.') + "Größe_7731", "größe_7731", true, 5001);
+    row("ignore case, long without ASCII before", QByteArray("€").repeated(2000) + "GRÖSSE_7731", "grösse_7731", true,
+        2001);
 }
 
 // Each row runs with every chunk size, so that each match and each
@@ -429,19 +450,31 @@ void TestContentTest::findBytesAgreesWithPlainSearch_data()
     QTest::newRow("bytes above 127") << filler + "\xff\xfe\x80" << QByteArray("\xfe\x80");
     QTest::newRow("absent") << filler + filler << QByteArray("needle");
     QTest::newRow("empty needle") << filler << QByteArray();
+    QTest::newRow("capitals") << filler + "NeEdLe_77" + filler << QByteArray("NEEDLE_77");
+    QTest::newRow("rare bytes far apart") << filler + "q....z" + filler + "Q....Z" << QByteArray("Q....Z");
+    QTest::newRow("signs beside letters by case") << filler + "[@`{" + filler << QByteArray("{`");
 }
 
 // From every place in the text, so that the needle falls at every offset of
-// a block and in the tail left after the last block.
+// a block and in the tail left after the last block; the search ignoring
+// case against a plain search in the text with its letters lower-cased.
 void TestContentTest::findBytesAgreesWithPlainSearch()
 {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, needle);
+    const QByteArray lowerText = text.toLower();
+    const QByteArray lowerNeedle = needle.toLower();
     for (qsizetype from = 0; from <= text.size(); ++from) {
         const std::string_view rest(text.constData() + from, size_t(text.size() - from));
         const size_t expected = rest.find(std::string_view(needle.constData(), size_t(needle.size())));
         const char *hit = findBytes(rest.data(), rest.size(), needle.constData(), size_t(needle.size()));
         QCOMPARE(hit ? size_t(hit - rest.data()) : std::string_view::npos, expected);
+
+        const std::string_view lowerRest(lowerText.constData() + from, rest.size());
+        const size_t expectedIgnoringCase =
+            lowerRest.find(std::string_view(lowerNeedle.constData(), size_t(lowerNeedle.size())));
+        hit = findBytesIgnoringAsciiCase(rest.data(), rest.size(), lowerNeedle.constData(), size_t(lowerNeedle.size()));
+        QCOMPARE(hit ? size_t(hit - rest.data()) : std::string_view::npos, expectedIgnoringCase);
     }
 }
 
