@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_DIR:-build-fuzz}
-targets=(avi contentsearch criteria picture rtf textdecoding wildcard wmf)
+targets=(avi contentsearch criteria picture rtf settings textdecoding wildcard wmf)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARN_SANITIZE=ON -DTARN_FUZZ=ON

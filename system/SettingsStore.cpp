@@ -16,6 +16,11 @@ IniSettingsStore::IniSettingsStore()
 {
 }
 
+IniSettingsStore::IniSettingsStore(const QString &filePath)
+    : settings_(filePath, QSettings::IniFormat)
+{
+}
+
 QString IniSettingsStore::value(const QString &section, const QString &key, const QString &fallback) const
 {
     const QVariant stored = settings_.value(keyPath(section, key));

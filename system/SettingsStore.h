@@ -22,6 +22,8 @@ public:
 class IniSettingsStore : public SettingsStore {
 public:
     IniSettingsStore();
+    // The same over another INI file.
+    explicit IniSettingsStore(const QString &filePath);
 
     QString value(const QString &section, const QString &key, const QString &fallback) const override;
     void setValue(const QString &section, const QString &key, const QString &value) override;
