@@ -13,8 +13,9 @@ constexpr qsizetype nameBlockUnits = 1 << 18;
 
 void ResultStore::add(const ResultRow &row)
 {
-    rows_.push_back({storeName(row.name), quint32(row.name.size()), storeFolder(row.folder), row.size, row.modifiedMs,
-                     row.position, row.finding});
+    Q_ASSERT(row.name.size() <= longestName);
+    rows_.push_back({storeName(row.name), storeFolder(row.folder), quint32(row.name.size()), quint32(row.finding),
+                     row.size, row.modifiedMs, row.position});
 }
 
 void ResultStore::clear()
@@ -30,7 +31,7 @@ void ResultStore::clear()
 ResultRowView ResultStore::view(qsizetype index) const
 {
     const StoredRow &row = rows_[size_t(index)];
-    return {nameOf(row), folders_[row.folder], row.size, row.modifiedMs, row.finding, row.position};
+    return {nameOf(row), folders_[row.folder], row.size, row.modifiedMs, ResultRow::Finding(row.finding), row.position};
 }
 
 ResultRow ResultStore::row(qsizetype index) const

@@ -21,15 +21,17 @@ public:
     ResultRow row(qsizetype index) const;
 
 private:
+    // 40 bytes: the length and the finding share a word.
     struct StoredRow {
-        quint64 nameAt;     // block index in the high 32 bits, offset in the low ones
-        quint32 nameLength; // UTF-16 units
-        quint32 folder;     // index into folders_
+        quint64 nameAt;          // block index in the high 32 bits, offset in the low ones
+        quint32 folder;          // index into folders_
+        quint32 nameLength : 24; // UTF-16 units: a file's name has at most 255 bytes
+        quint32 finding : 8;     // a ResultRow::Finding
         qint64 size;
         qint64 modifiedMs;
         qint64 position;
-        ResultRow::Finding finding;
     };
+    static constexpr qsizetype longestName = (1 << 24) - 1;
 
     quint64 storeName(QStringView name);
     quint32 storeFolder(const QString &folder);
