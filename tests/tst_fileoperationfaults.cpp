@@ -282,6 +282,8 @@ class TestFileOperationFaults : public QObject {
 private slots:
     void vanishingSource_data();
     void vanishingSource();
+    void changingSourceIsKept_data();
+    void changingSourceIsKept();
     void destinationTurnsReadOnly_data();
     void destinationTurnsReadOnly();
     void destinationFillsUp_data();
@@ -344,6 +346,61 @@ void TestFileOperationFaults::vanishingSource()
     verifyNothingLost(before, from.path(), other.path());
     verifyNoWorkFiles(from.path(), other.path());
     QVERIFY(exists(other.path() + "/last.txt") || vanishing == "last.txt");
+}
+
+void TestFileOperationFaults::changingSourceIsKept_data()
+{
+    // While the copy of the item `during` runs in a move across file systems,
+    // `changed` grows or is written anew: the copy misses the change, so
+    // the source must stay.
+    QTest::addColumn<QByteArray>("during");
+    QTest::addColumn<QByteArray>("changed");
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("a file grows") << QByteArray("big.bin") << QByteArray("big.bin") << true;
+    QTest::newRow("a file is replaced") << QByteArray("big.bin") << QByteArray("big.bin") << false;
+    QTest::newRow("a file is added to a folder") << QByteArray("tree") << QByteArray("tree/sub/added.txt") << false;
+}
+
+void TestFileOperationFaults::changingSourceIsKept()
+{
+    QFETCH(QByteArray, during);
+    QFETCH(QByteArray, changed);
+    QFETCH(bool, grows);
+    ScratchMount other("size=64m");
+    if (!other.isMounted())
+        QSKIP("mounting a tmpfs takes root");
+    ScratchDir from;
+    const QList<QByteArray> sources = makeSources(from.path());
+    QMap<QByteArray, QByteArray> unchanged = stateOf(from.path()).hashes;
+    unchanged.remove(changed);
+    const QByteArray changedPath = from.path() + '/' + changed;
+    const QByteArray newContent = pattern(mebibyte, 'z');
+    User user({{Names::error, Names::skipButton}});
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
+    service.setChunkObserver([&, done = false](const QByteArray &source, qint64) mutable {
+        if (source != from.path() + '/' + during || std::exchange(done, true))
+            return;
+        if (grows) {
+            QFile grown(QFile::decodeName(changedPath));
+            QVERIFY(grown.open(QIODevice::Append) && grown.write(newContent) == newContent.size());
+        } else {
+            QVERIFY(writeFile(changedPath + ".new", newContent));
+            QVERIFY(rename(changedPath + ".new", changedPath) == 0);
+        }
+    });
+    const QByteArray latest = (grows ? readFile(changedPath) : QByteArray()) + newContent;
+    service.run(request(Operation::Move, sources, other.path()));
+    // A file added to a folder may still be listed, and then moved.
+    const bool kept = readFile(changedPath) == latest;
+    QVERIFY2(kept || (!grows && readFile(other.path() + '/' + changed) == latest), "lost: " + changed);
+    verifyNothingLost(unchanged, from.path(), other.path());
+    verifyNoWorkFiles(from.path(), other.path());
+    QCOMPARE(user.unexpected, QStringList());
+    QCOMPARE(user.answeredAll(), kept);
+    if (kept)
+        QVERIFY2(user.texts.first().contains(QString::fromUtf8(changed.split('/').first())),
+                 qPrintable(user.texts.first()));
 }
 
 // ---- A destination that changes ------------------------------------------------
