@@ -17,6 +17,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Removes `path`, a folder with all it holds.
+inline void removeAll(const QByteArray &path)
+{
+    nftw(
+        path.constData(), [](const char *entry, const struct stat *, int, FTW *) { return ::remove(entry); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
 // A temporary folder that is removed with all it holds, names that are not
 // UTF-8 too (which QTemporaryDir leaves behind).
 class ScratchDir {
@@ -24,12 +32,7 @@ public:
     ScratchDir() = default;
     ScratchDir(const ScratchDir &) = delete;
     ScratchDir &operator=(const ScratchDir &) = delete;
-    ~ScratchDir()
-    {
-        nftw(
-            path().constData(), [](const char *entry, const struct stat *, int, FTW *) { return ::remove(entry); }, 16,
-            FTW_DEPTH | FTW_PHYS);
-    }
+    ~ScratchDir() { removeAll(path()); }
     bool isValid() const { return dir_.isValid(); }
     QByteArray path() const { return QFile::encodeName(dir_.path()); }
 
