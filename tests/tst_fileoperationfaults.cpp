@@ -166,6 +166,7 @@ private slots:
     void vanishingSource();
     void changingSourceIsKept_data();
     void changingSourceIsKept();
+    void unchangedHardLinksAreMoved();
     void destinationTurnsReadOnly_data();
     void destinationTurnsReadOnly();
     void destinationFillsUp_data();
@@ -276,6 +277,24 @@ void TestFileOperationFaults::changingSourceIsKept()
     if (kept)
         QVERIFY2(user.texts.first().contains(QString::fromUtf8(changed.split('/').first())),
                  qPrintable(user.texts.first()));
+}
+
+// Removing one name of a file changes its link count and so its change
+// time, which is no change of what was copied.
+void TestFileOperationFaults::unchangedHardLinksAreMoved()
+{
+    CrossMountScene scene;
+    if (!scene.isMounted())
+        QSKIP("mounting a tmpfs takes root");
+    const QByteArray tree = scene.from.path() + "/tree";
+    QVERIFY(link(tree + "/one.txt", tree + "/sub/one again.txt") == 0);
+    User user({});
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
+    service.run(request(Operation::Move, {tree}, scene.to.path()));
+    QCOMPARE(user.unexpected, QStringList());
+    QVERIFY(!exists(tree));
+    QCOMPARE(readFile(scene.to.path() + "/tree/sub/one again.txt"), readFile(scene.to.path() + "/tree/one.txt"));
 }
 
 // ---- A destination that changes ------------------------------------------------

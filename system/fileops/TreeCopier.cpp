@@ -34,13 +34,13 @@ bool giveName(int fd, const QByteArray &target)
 }
 
 // Whether the entry is still the one, with the content, that `before`
-// describes. Any write, truncation or change of metadata moves its change
-// time; a replaced entry is another file.
+// describes: a write or truncation moves its modification time, and a
+// replaced entry is another file. Its change time would also move when
+// another of its names is removed, which changes nothing of it.
 bool unchanged(const struct stat &now, const struct stat &before)
 {
     return sameFile(now, before) && now.st_size == before.st_size && now.st_mtim.tv_sec == before.st_mtim.tv_sec
-        && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec && now.st_ctim.tv_sec == before.st_ctim.tv_sec
-        && now.st_ctim.tv_nsec == before.st_ctim.tv_nsec;
+        && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
 }
 
 StepResult changedMeanwhile()
