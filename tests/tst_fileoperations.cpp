@@ -2,34 +2,19 @@
 // real trash in a scratch data folder, with its dialogs answered as a user
 // would. Tests that need a second file system mount a tmpfs, which takes
 // root; they are skipped otherwise.
+#include "FileOperationUser.h"
+#include "ScratchFiles.h"
 #include "core/FileOperationRules.h"
 #include "system/fileops/GioFileOperationService.h"
 #include "widgets/FileOperationDialogs.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QThread>
-#include <QTimer>
 
-#include <algorithm>
-#include <atomic>
 #include <cstring>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <ftw.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
 #include <sys/xattr.h>
-#include <unistd.h>
 
 using namespace FileOperationRules;
 using Operation = FileOperationRequest::Operation;
@@ -37,201 +22,12 @@ namespace Names = FileOperationDialogNames;
 
 namespace {
 
-// ---- Files by their byte paths ----------------------------------------------
-
-// A temporary folder that is removed with all it holds, names that are not
-// UTF-8 too (which QTemporaryDir leaves behind).
-class ScratchDir {
-public:
-    ScratchDir() = default;
-    ScratchDir(const ScratchDir &) = delete;
-    ScratchDir &operator=(const ScratchDir &) = delete;
-    ~ScratchDir()
-    {
-        nftw(
-            path().constData(), [](const char *entry, const struct stat *, int, FTW *) { return ::remove(entry); }, 16,
-            FTW_DEPTH | FTW_PHYS);
-    }
-    bool isValid() const { return dir_.isValid(); }
-    QByteArray path() const { return QFile::encodeName(dir_.path()); }
-
-private:
-    QTemporaryDir dir_;
-};
-
-bool writeFile(const QByteArray &path, const QByteArray &content)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
-    return ::close(fd) == 0 && written;
-}
-
-QByteArray readFile(const QByteArray &path)
-{
-    QFile file(QFile::decodeName(path));
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-bool exists(const QByteArray &path)
-{
-    struct stat facts;
-    return lstat(path.constData(), &facts) == 0;
-}
-
-struct stat factsOf(const QByteArray &path)
-{
-    struct stat facts {};
-    lstat(path.constData(), &facts);
-    return facts;
-}
-
-// Every name in `folder`, hidden ones too, sorted.
-QList<QByteArray> namesIn(const QByteArray &folder)
-{
-    QList<QByteArray> names;
-    if (DIR *dir = opendir(folder.constData())) {
-        while (const dirent *entry = readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != "..")
-                names.append(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// "name=content" for each file in `folder`, "name/" for each folder.
-QStringList contentsOf(const QByteArray &folder)
-{
-    QStringList contents;
-    for (const QByteArray &name : namesIn(folder)) {
-        const QByteArray path = folder + '/' + name;
-        contents.append(S_ISDIR(factsOf(path).st_mode) ? QString::fromUtf8(name + '/')
-                                                       : QString::fromUtf8(name + '=' + readFile(path)));
-    }
-    return contents;
-}
-
 constexpr time_t oldTime = 978307200; // 2001-01-01
 
 bool makeOld(const QByteArray &path)
 {
     const timespec times[2] = {{oldTime, 0}, {oldTime, 0}};
     return utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-// ---- A second file system ---------------------------------------------------
-
-// A tmpfs mounted for one test, unmounted at its end. Mounting takes root.
-class ScratchMount {
-public:
-    explicit ScratchMount(const char *options = "size=16m")
-    {
-        mounted_ = geteuid() == 0 && dir_.isValid() && mount("tmpfs", path().constData(), "tmpfs", 0, options) == 0;
-    }
-    ~ScratchMount()
-    {
-        if (mounted_)
-            umount2(path().constData(), MNT_DETACH);
-    }
-    bool isMounted() const { return mounted_; }
-    QByteArray path() const { return dir_.path(); }
-    bool makeReadOnly() { return mount(nullptr, path().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
-
-private:
-    ScratchDir dir_;
-    bool mounted_ = false;
-};
-
-// ---- The user ---------------------------------------------------------------
-
-struct Step {
-    QString dialog;
-    QString button;
-    bool applyToAll = false;
-};
-
-// Answers the service's dialogs one step after the other, as a person
-// would: waits for the step's dialog to be the active modal window and
-// clicks its button. A dialog no step expects is recorded and closed
-// (which answers Cancel); the progress window is left alone unless a step
-// names it.
-class User : public QObject {
-public:
-    explicit User(QList<Step> steps)
-        : steps_(std::move(steps))
-    {
-        connect(&poll_, &QTimer::timeout, this, &User::answer);
-        poll_.start(10);
-    }
-
-    bool answeredAll() const { return steps_.isEmpty(); }
-    int clicks() const { return clicks_; }
-    QStringList texts;          // what each answered dialog said
-    QList<QStringList> buttons; // the buttons each answered dialog offered
-    QStringList unexpected;     // the names of dialogs no step expected
-
-private:
-    void answer()
-    {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog)
-            return;
-        const QString name = dialog->objectName();
-        if (!steps_.isEmpty() && steps_.first().dialog == name) {
-            const Step step = steps_.takeFirst();
-            texts.append(textOf(dialog));
-            buttons.append(buttonsOf(dialog));
-            if (step.applyToAll)
-                QTest::mouseClick(dialog->findChild<QCheckBox *>(Names::applyToAllCheck), Qt::LeftButton);
-            auto *button = dialog->findChild<QAbstractButton *>(step.button);
-            QVERIFY2(button, qPrintable(name + u'/' + step.button));
-            QTest::mouseClick(button, Qt::LeftButton);
-            ++clicks_;
-        } else if (name != Names::progress) {
-            unexpected.append(name);
-            static_cast<QDialog *>(dialog)->reject();
-        }
-    }
-
-    static QStringList buttonsOf(QWidget *dialog)
-    {
-        QStringList names;
-        for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
-            names.append(button->objectName());
-        return names;
-    }
-
-    static QString textOf(QWidget *dialog)
-    {
-        if (auto *box = qobject_cast<QMessageBox *>(dialog))
-            return box->text() + u'\n' + box->informativeText();
-        QStringList labels;
-        for (const QLabel *label : dialog->findChildren<QLabel *>())
-            labels.append(label->text());
-        return labels.join(u'\n');
-    }
-
-    QList<Step> steps_;
-    QTimer poll_;
-    std::atomic<int> clicks_ = 0;
-};
-
-FileOperationRequest request(Operation operation, const QList<QByteArray> &sources, const QByteArray &destination = {},
-                             quint32 flags = FileOperationRequest::allowUndo)
-{
-    FileOperationRequest request;
-    request.operation = operation;
-    request.sources = sources;
-    request.destinationFolder = destination;
-    request.flags = flags;
-    return request;
 }
 
 // Names that a shell, a careless quoting or a missing escape would take

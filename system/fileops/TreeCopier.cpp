@@ -33,6 +33,40 @@ bool giveName(int fd, const QByteArray &target)
     return errno == ENOENT && linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0;
 }
 
+// Whether the entry is still the one, with the content, that `before`
+// describes: a write or truncation moves its modification time, and a
+// replaced entry is another file. Its change time would also move when
+// another of its names is removed, which changes nothing of it.
+bool unchanged(const struct stat &now, const struct stat &before)
+{
+    return sameFile(now, before) && now.st_size == before.st_size && now.st_mtim.tv_sec == before.st_mtim.tv_sec
+        && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+}
+
+StepResult changedMeanwhile()
+{
+    return StepResult::failure(G_IO_ERROR_FAILED,
+                               QStringLiteral("It changed while it was being moved, so it was kept; the destination "
+                                              "holds it as it was before the change."));
+}
+
+// Removes one copied source: a folder only when it is empty by now.
+// One already gone is no failure; its copy is complete.
+StepResult removeSource(const QByteArray &path, const struct stat &before)
+{
+    const std::optional<struct stat> now = linkStat(path);
+    if (!now)
+        return errno == ENOENT ? StepResult::done() : StepResult::fromErrno(errno);
+    if (S_ISDIR(before.st_mode) && isFolder(now)) {
+        if (rmdir(path.constData()) == 0)
+            return StepResult::done();
+        return errno == ENOTEMPTY || errno == EEXIST ? changedMeanwhile() : StepResult::fromErrno(errno);
+    }
+    if (!unchanged(*now, before))
+        return changedMeanwhile();
+    return unlink(path.constData()) == 0 ? StepResult::done() : StepResult::fromErrno(errno);
+}
+
 } // namespace
 
 TreeCopier::TreeCopier(GCancellable *cancellable, std::function<void(qint64 copiedBytes)> onCopied)
@@ -46,11 +80,24 @@ StepResult TreeCopier::copy(const QByteArray &source, const QByteArray &target)
     const std::optional<struct stat> facts = linkStat(source);
     if (!facts)
         return StepResult::fromErrno(errno);
-    if (S_ISDIR(facts->st_mode))
-        return copyFolder(source, target, *facts);
-    if (S_ISREG(facts->st_mode))
-        return copyRegularFile(source, target);
-    return copyOther(source, target);
+    const StepResult copied = S_ISDIR(facts->st_mode) ? copyFolder(source, target, *facts)
+        : S_ISREG(facts->st_mode)                     ? copyRegularFile(source, target)
+                                                      : copyOther(source, target);
+    if (copied.ok())
+        copied_.append({source, *facts});
+    return copied;
+}
+
+// Goes on past an entry that stays, so that all the others are moved.
+StepResult TreeCopier::removeCopiedSources() const
+{
+    StepResult first = StepResult::done();
+    for (const CopiedEntry &entry : copied_) {
+        const StepResult removed = removeSource(entry.path, entry.facts);
+        if (first.ok())
+            first = &entry == &copied_.last() ? removed : removed.located(entry.path);
+    }
+    return first;
 }
 
 StepResult TreeCopier::copyFolder(const QByteArray &source, const QByteArray &target, const struct stat &facts)

@@ -3,6 +3,7 @@
 #include "system/fileops/StepResult.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <functional>
 
@@ -26,7 +27,17 @@ public:
     // Copies `source` to `target`, which must not exist yet.
     StepResult copy(const QByteArray &source, const QByteArray &target);
 
+    // Removes the sources of all that copy() copied, which a move does once
+    // the copy is complete. An entry that changed since it was copied, or a
+    // folder that gained one, stays: the copy does not hold it.
+    StepResult removeCopiedSources() const;
+
 private:
+    struct CopiedEntry {
+        QByteArray path;
+        struct stat facts; // as they were before the copy
+    };
+
     static constexpr qsizetype bufferBytes = 1 << 20;
 
     StepResult copyFolder(const QByteArray &source, const QByteArray &target, const struct stat &facts);
@@ -39,6 +50,7 @@ private:
     std::function<void(qint64)> onCopied_;
     qint64 finishedBytes_ = 0;
     QByteArray buffer_;
+    QList<CopiedEntry> copied_; // a folder after all it holds
 };
 
 } // namespace FileOps

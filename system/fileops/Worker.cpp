@@ -239,11 +239,13 @@ StepResult Worker::transferTo(const QByteArray &source, const struct stat &sourc
             return renamed;
     }
     const bool straight = !replace && S_ISREG(sourceFacts.st_mode) && sourceFacts.st_size <= smallFileBytes;
-    const StepResult copied = straight ? copyStraight(source, target) : copyIntoPlace(source, target, replace);
+    TreeCopier copier = copierFor(source);
+    const StepResult copied =
+        straight ? copyStraight(copier, source, target) : copyIntoPlace(copier, source, target, replace);
     if (!copied.ok() || request_.operation == Operation::Copy)
         return copied;
     // The copy is complete: a cancel now would only leave both.
-    return removeTree(source, nullptr);
+    return copier.removeCopiedSources();
 }
 
 TreeCopier Worker::copierFor(const QByteArray &source)
@@ -257,13 +259,13 @@ TreeCopier Worker::copierFor(const QByteArray &source)
 
 // Copies under a hidden name, which takes the place of `target` only when
 // the copy is complete.
-StepResult Worker::copyIntoPlace(const QByteArray &source, const QByteArray &target, bool replace)
+StepResult Worker::copyIntoPlace(TreeCopier &copier, const QByteArray &source, const QByteArray &target, bool replace)
 {
     QByteArray partial;
     do
         partial = PathText::joined(destination_, partialName(PathText::fileName(target), randomToken()));
     while (exists(partial));
-    StepResult result = copierFor(source).copy(source, partial);
+    StepResult result = copier.copy(source, partial);
     if (result.ok())
         result = replace ? placeOver(partial, target) : renameNoReplace(partial, target);
     if (!result.ok())
@@ -276,9 +278,9 @@ StepResult Worker::copyIntoPlace(const QByteArray &source, const QByteArray &tar
 // removed again if the copy fails), so nothing is overwritten and no
 // partial file is left. This spares the rename, which costs about as much
 // as writing a small file.
-StepResult Worker::copyStraight(const QByteArray &source, const QByteArray &target)
+StepResult Worker::copyStraight(TreeCopier &copier, const QByteArray &source, const QByteArray &target)
 {
-    const StepResult result = copierFor(source).copy(source, target);
+    const StepResult result = copier.copy(source, target);
     // A name taken meanwhile belongs to someone else.
     if (!result.ok() && !result.is(G_IO_ERROR_EXISTS))
         unlink(target.constData());

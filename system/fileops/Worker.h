@@ -57,8 +57,8 @@ private:
     StepResult transferTo(const QByteArray &source, const struct stat &sourceFacts, const QByteArray &target,
                           bool replace);
     TreeCopier copierFor(const QByteArray &source);
-    StepResult copyIntoPlace(const QByteArray &source, const QByteArray &target, bool replace);
-    StepResult copyStraight(const QByteArray &source, const QByteArray &target);
+    StepResult copyIntoPlace(TreeCopier &copier, const QByteArray &source, const QByteArray &target, bool replace);
+    StepResult copyStraight(TreeCopier &copier, const QByteArray &source, const QByteArray &target);
 
     const FileOperationRequest &request_;
     UiBridge &ui_;
