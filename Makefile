@@ -4,7 +4,7 @@
 # `make bench` builds and runs the benchmarks (see bench/README.md);
 # `make fuzz` fuzzes every reader of outside input, FUZZ_SECONDS (60) each.
 # `make install` installs into PREFIX (/usr/local), `make uninstall` removes
-# what it installed.
+# what it installed; `make package` builds a .deb in the build folder.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -17,12 +17,12 @@ THREAD_SANITIZE_DIR ?= build-tsan
 THREAD_SANITIZED_TESTS := tst_search
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
             qt6-image-formats-plugins libglib2.0-dev libgl-dev pkg-config python3 \
-            dbus-daemon shared-mime-info librsvg2-bin desktop-file-utils appstream
+            dbus-daemon shared-mime-info librsvg2-bin dpkg-dev desktop-file-utils appstream
 BENCH_PACKAGES := ripgrep libglib2.0-bin
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps bench-deps configure build run test sanitized-test bench fuzz install uninstall clean
+.PHONY: all deps bench-deps configure build run test sanitized-test bench fuzz install uninstall package clean
 
 all: build
 
@@ -75,9 +75,9 @@ fuzz: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
 	FUZZ_DIR=build-fuzz fuzz/run.sh
 
-# Installs into PREFIX. The list of what it put in place is kept apart from
-# CMake's own (which every install, the tests' too, rewrites), so `make
-# uninstall` removes exactly that.
+# Installs with the same rules as the package. The list of what it put in
+# place is kept apart from CMake's own (which every install, the tests' too,
+# rewrites), so `make uninstall` removes exactly that.
 INSTALLED_LIST := $(BUILD_DIR)/installed-files.txt
 
 install: build
@@ -88,6 +88,9 @@ uninstall:
 	@[ -f $(INSTALLED_LIST) ] || { echo "nothing installed from $(BUILD_DIR)"; exit 1; }
 	$(SUDO) xargs -d '\n' rm -f -- < $(INSTALLED_LIST)
 	rm -f $(INSTALLED_LIST)
+
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(THREAD_SANITIZE_DIR) build-fuzz
