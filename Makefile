@@ -4,7 +4,8 @@
 # `make bench` builds and runs the benchmarks (see bench/README.md);
 # `make fuzz` fuzzes every reader of outside input, FUZZ_SECONDS (60) each.
 # `make install` installs into PREFIX (/usr/local), `make uninstall` removes
-# what it installed; `make package` builds a .deb in the build folder.
+# what it installed; `make package` builds a .deb in the build folder;
+# `make screenshots` retakes the pictures in docs/ on a private X server.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -20,9 +21,11 @@ PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
             dbus-daemon shared-mime-info librsvg2-bin dpkg-dev desktop-file-utils appstream
 BENCH_PACKAGES := ripgrep libglib2.0-bin
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+SCREENSHOT_PACKAGES := xvfb openbox x11-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps bench-deps configure build run test sanitized-test bench fuzz install uninstall package clean
+.PHONY: all deps bench-deps configure build run test sanitized-test bench fuzz install uninstall package \
+        screenshots clean
 
 all: build
 
@@ -91,6 +94,10 @@ uninstall:
 
 package: build
 	cmake --build $(BUILD_DIR) --target package
+
+screenshots: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENSHOT_PACKAGES)"
+	tools/screenshots.sh $(BUILD_DIR)/tools/tarn-screenshots docs
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(THREAD_SANITIZE_DIR) build-fuzz
