@@ -3,9 +3,13 @@
 #   make test   installs what is missing, builds, runs every test headless
 # `make bench` builds and runs the benchmarks (see bench/README.md);
 # `make fuzz` fuzzes every reader of outside input, FUZZ_SECONDS (60) each.
+# `make install` installs into PREFIX (/usr/local), `make uninstall` removes
+# what it installed; `make package` builds a .deb in the build folder;
+# `make screenshots` retakes the pictures in docs/ on a private X server.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
+PREFIX ?= /usr/local
 SANITIZE_DIR ?= build-sanitize
 THREAD_SANITIZE_DIR ?= build-tsan
 # Every test runs once more under AddressSanitizer and UBSan; the tests of
@@ -14,12 +18,14 @@ THREAD_SANITIZE_DIR ?= build-tsan
 THREAD_SANITIZED_TESTS := tst_search
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
             qt6-image-formats-plugins libglib2.0-dev libgl-dev pkg-config python3 \
-            dbus-daemon shared-mime-info
+            dbus-daemon shared-mime-info librsvg2-bin dpkg-dev desktop-file-utils appstream
 BENCH_PACKAGES := ripgrep libglib2.0-bin
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+SCREENSHOT_PACKAGES := xvfb openbox x11-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps bench-deps configure build run test sanitized-test bench fuzz clean
+.PHONY: all deps bench-deps configure build run test sanitized-test bench fuzz install uninstall package \
+        screenshots clean
 
 all: build
 
@@ -71,6 +77,27 @@ bench: bench-deps build
 fuzz: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
 	FUZZ_DIR=build-fuzz fuzz/run.sh
+
+# Installs with the same rules as the package. The list of what it put in
+# place is kept apart from CMake's own (which every install, the tests' too,
+# rewrites), so `make uninstall` removes exactly that.
+INSTALLED_LIST := $(BUILD_DIR)/installed-files.txt
+
+install: build
+	$(SUDO) env DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
+	sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt > $(INSTALLED_LIST)
+
+uninstall:
+	@[ -f $(INSTALLED_LIST) ] || { echo "nothing installed from $(BUILD_DIR)"; exit 1; }
+	$(SUDO) xargs -d '\n' rm -f -- < $(INSTALLED_LIST)
+	rm -f $(INSTALLED_LIST)
+
+package: build
+	cmake --build $(BUILD_DIR) --target package
+
+screenshots: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENSHOT_PACKAGES)"
+	tools/screenshots.sh $(BUILD_DIR)/tools/tarn-screenshots docs
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(THREAD_SANITIZE_DIR) build-fuzz

@@ -10,6 +10,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarn Finder"));
     QApplication::setApplicationVersion(QStringLiteral(TARN_FINDER_VERSION));
+    // Ties the windows to the installed .desktop file (the Wayland app id);
+    // on X11 the window class is the application name, "Tarn Finder".
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARN_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarn-finder.svg")));
     // Held until the program ends, so that a later copy knows of this one.
     const InstanceLock instanceLock;
