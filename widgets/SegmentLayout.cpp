@@ -7,7 +7,6 @@
 #include <QPalette>
 
 #include <algorithm>
-#include <ranges>
 
 namespace {
 
@@ -149,10 +148,16 @@ void SegmentLayout::draw(QPainter &painter, QPointF origin, const QRectF &clip, 
 // pairUnits_[k] - k.
 qsizetype SegmentLayout::unitOf(qsizetype character) const
 {
-    const auto pairs = std::views::iota(qsizetype(0), pairUnits_.size());
-    const auto pairsBefore =
-        std::ranges::partition_point(pairs, [&](qsizetype k) { return pairUnits_[k] - k < character; });
-    return character + (pairsBefore - pairs.begin());
+    // The pairs before it, by a binary search: pairUnits_[k] - k never falls.
+    qsizetype pairsBefore = 0;
+    for (qsizetype after = pairUnits_.size(); pairsBefore < after;) {
+        const qsizetype k = pairsBefore + (after - pairsBefore) / 2;
+        if (pairUnits_[k] - k < character)
+            pairsBefore = k + 1;
+        else
+            after = k;
+    }
+    return character + pairsBefore;
 }
 
 // A unit inside a pair gives the pair's character.
