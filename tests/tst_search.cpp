@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -621,19 +620,7 @@ void TestSearch::deepTree()
 {
     TestTree tree;
     const int depth = 10000;
-    // Longer than a path the system takes in one call: made level by level.
-    int fd = ::open(QFile::encodeName(tree.path()).constData(), O_RDONLY | O_DIRECTORY);
-    for (int level = 0; level < depth; ++level) {
-        QCOMPARE(::mkdirat(fd, "d", 0755), 0);
-        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
-        ::close(fd);
-        fd = next;
-        QVERIFY(fd >= 0);
-    }
-    const int file = ::openat(fd, "bottom.txt", O_WRONLY | O_CREAT, 0644);
-    QVERIFY(file >= 0);
-    ::close(file);
-    ::close(fd);
+    tree.folderChain("", "d", depth, "bottom.txt");
     tree.file("top.txt");
 
     MemoryStore store;
@@ -643,8 +630,6 @@ void TestSearch::deepTree()
     QCOMPARE(rowNames(form), QStringList({"bottom.txt", "top.txt"}));
     QCOMPARE(form.ListView1->ListItems().Item(1).SubItems(1).count(QStringLiteral("/d")), depth);
     verifyIdleAfterSearch(form);
-    // The temporary folder's own removal cannot reach that deep.
-    QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), tree.path("d")}), 0);
 }
 
 void TestSearch::namesThatAreNotUtf8()
