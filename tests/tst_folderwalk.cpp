@@ -19,7 +19,8 @@
 #endif
 #endif
 #ifdef HEAP_KEPT_BY_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// From the sanitizers' runtime; GCC ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
