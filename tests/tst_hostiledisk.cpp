@@ -38,15 +38,22 @@ namespace {
 constexpr char unprivilegedRun[] = "TARN_HOSTILE_DISK_UNPRIVILEGED";
 constexpr uid_t nobody = 65534;
 
-constexpr int deepLevels = 10000;
 constexpr int filesInFullFolder = 100000;
 const QByteArray needle = "a needle in here";
 
 #if defined(__SANITIZE_ADDRESS__)
-// Under AddressSanitizer every byte the content test scans is checked:
-// 5 GiB of holes would take minutes per search for no other finding.
+// The walk handles each folder's full path, so a chain of folders costs
+// time with the square of its depth; in unoptimised code with every access
+// checked, 10,000 levels take a minute a search. The optimised build walks
+// them all.
+constexpr int deepLevels = 2000;
+// The content test scans the huge file and the viewer reads and indexes it
+// whole, byte by byte, which takes minutes for 5 GiB here and finds nothing
+// a smaller file does not. Sizes past 32 bits are left to the optimised
+// build.
 constexpr qint64 sparseFileSize = qint64(256) << 20;
 #else
+constexpr int deepLevels = 10000;
 constexpr qint64 sparseFileSize = qint64(5) << 30;
 #endif
 
@@ -309,8 +316,7 @@ void TestHostileDisk::searchesEndAndListOnlyWhatIsThere_data()
 // a FIFO in the place of the file churn/pipe.txt: the walk comes to all
 // three later, passes over both folders and never waits on the FIFO, so
 // nothing of them is listed. Meanwhile another file is truncated again and
-// again.
-// Every row then opens in a viewer.
+// again. Every row then opens in a viewer.
 void TestHostileDisk::searchesEndAndListOnlyWhatIsThere()
 {
     QFETCH(QString, text);
