@@ -29,20 +29,21 @@ bool DirList::setPath(const QString &path)
 
     // Back up to a folder passed on the way down.
     for (size_t i = 0; i + 1 < chain_.size(); ++i) {
-        if (chain_[i]->path == native) {
+        if (isLevelPath(chain_[i], native)) {
             chain_.resize(i + 1);
+            nativePath_ = native;
             path_ = absolute;
             emit Change();
             return true;
         }
     }
 
-    const bool sameFolder = !chain_.empty() && chain_.back()->path == native;
+    const bool sameFolder = !chain_.empty() && nativePath_ == native;
     const qsizetype childNameAt = childNameOffset(native);
     const bool child = childNameAt > 0;
-    const bool pseudoAllowed = !(child || sameFolder) || chain_.front()->pseudoFileSystem;
+    const bool pseudoAllowed = !(child || sameFolder) || chain_.front().listing->pseudoFileSystem;
     std::optional<FolderListing> listing = child
-        ? FolderReader::readChild(*chain_.back(), native.mid(childNameAt), native, pseudoAllowed)
+        ? FolderReader::readChild(*chain_.back().listing, native.mid(childNameAt), pseudoAllowed)
         : FolderReader::read(native, pseudoAllowed);
     if (!listing)
         return false;
@@ -55,7 +56,8 @@ bool DirList::setPath(const QString &path)
         listing->subFolders.clear();
         listing->files.clear();
     }
-    chain_.push_back(std::make_shared<const FolderListing>(std::move(*listing)));
+    chain_.push_back({std::make_shared<const FolderListing>(std::move(*listing)), native.size()});
+    nativePath_ = native;
     path_ = absolute;
     emit Change();
     return true;
@@ -63,21 +65,21 @@ bool DirList::setPath(const QString &path)
 
 qsizetype DirList::ListCount() const
 {
-    return chain_.empty() ? 0 : qsizetype(chain_.back()->subFolders.size());
+    return chain_.empty() ? 0 : qsizetype(chain_.back().listing->subFolders.size());
 }
 
 QString DirList::List(qsizetype i) const
 {
     if (i < 0 || i >= ListCount())
         return path_;
-    return PathText::joined(path_, FileNameCodec::decode(chain_.back()->subFolders[size_t(i)]));
+    return PathText::joined(path_, FileNameCodec::decode(chain_.back().listing->subFolders[size_t(i)]));
 }
 
 std::shared_ptr<const FolderListing> DirList::cachedListing(const QByteArray &nativePath) const
 {
-    for (const auto &listing : chain_) {
-        if (listing->path == nativePath)
-            return listing;
+    for (const Level &level : chain_) {
+        if (isLevelPath(level, nativePath))
+            return level.listing;
     }
     return nullptr;
 }
@@ -86,16 +88,21 @@ qsizetype DirList::childNameOffset(const QByteArray &nativePath) const
 {
     if (chain_.empty())
         return 0;
-    const QByteArray parent = PathText::withTrailingSlash(chain_.back()->path);
+    const QByteArray parent = PathText::withTrailingSlash(nativePath_);
     const bool child = nativePath.size() > parent.size() && nativePath.startsWith(parent)
         && nativePath.indexOf('/', parent.size()) < 0;
     return child ? parent.size() : 0;
 }
 
+bool DirList::isLevelPath(const Level &level, const QByteArray &nativePath) const
+{
+    return nativePath.size() == level.pathLength && nativePath_.startsWith(nativePath);
+}
+
 bool DirList::isAncestorFolder(const FolderListing &listing) const
 {
-    for (const auto &ancestor : chain_) {
-        if (ancestor->device == listing.device && ancestor->inode == listing.inode)
+    for (const Level &ancestor : chain_) {
+        if (ancestor.listing->device == listing.device && ancestor.listing->inode == listing.inode)
             return true;
     }
     return false;

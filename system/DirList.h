@@ -34,12 +34,22 @@ signals:
     void Change();
 
 private:
+    // A folder on the way down to the current one. Each is a sub-folder of
+    // the one before, so its native path is the beginning of the current
+    // folder's, as long as `pathLength`: a deep chain holds every path once.
+    struct Level {
+        std::shared_ptr<const FolderListing> listing;
+        qsizetype pathLength = 0;
+    };
+
     // Where the name starts when `nativePath` is a sub-folder of the
     // current folder; 0 otherwise.
     qsizetype childNameOffset(const QByteArray &nativePath) const;
+    bool isLevelPath(const Level &level, const QByteArray &nativePath) const;
     bool isAncestorFolder(const FolderListing &listing) const;
 
     QString path_;
+    QByteArray nativePath_;
     // The folders from the first one set down to the current one.
-    std::vector<std::shared_ptr<const FolderListing>> chain_;
+    std::vector<Level> chain_;
 };

@@ -1,5 +1,6 @@
 #include "system/FileReader.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <unistd.h>
@@ -32,7 +33,11 @@ qsizetype FileReader::read(char *buffer, qsizetype capacity)
     }
     qsizetype total = 0;
     while (total < capacity && !atEnd_) {
-        const ssize_t got = preadRetrying(fd_, buffer + total, capacity - total, offset_);
+        // A file that grows while it is read ends at the size it had: one
+        // written faster than it is read would never end otherwise.
+        const qsizetype wanted =
+            size_ > 0 ? qsizetype(std::min<qint64>(capacity - total, size_ - offset_)) : capacity - total;
+        const ssize_t got = preadRetrying(fd_, buffer + total, wanted, offset_);
         if (got <= 0) {
             failed_ = got < 0;
             atEnd_ = true;

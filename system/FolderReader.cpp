@@ -121,12 +121,10 @@ void readEntries(FolderListing &listing)
 
 // `parent`, when given, is the folder this one was listed in: on the same
 // device it lies on the same file system, which need not be asked again.
-std::optional<FolderListing> listOpenFolder(int fd, const QByteArray &path, bool pseudoAllowed,
-                                            const FolderListing *parent = nullptr)
+std::optional<FolderListing> listOpenFolder(int fd, bool pseudoAllowed, const FolderListing *parent = nullptr)
 {
     FolderListing listing;
     listing.folder = FileDescriptor(fd);
-    listing.path = path;
     struct stat info {};
     if (fd < 0 || fstat(fd, &info) != 0)
         return std::nullopt;
@@ -164,13 +162,12 @@ namespace FolderReader {
 
 std::optional<FolderListing> read(const QByteArray &path, bool pseudoAllowed)
 {
-    return listOpenFolder(open(path.constData(), folderFlags), path, pseudoAllowed);
+    return listOpenFolder(open(path.constData(), folderFlags), pseudoAllowed);
 }
 
-std::optional<FolderListing> readChild(const FolderListing &parent, const QByteArray &name, const QByteArray &path,
-                                       bool pseudoAllowed)
+std::optional<FolderListing> readChild(const FolderListing &parent, const QByteArray &name, bool pseudoAllowed)
 {
-    return listOpenFolder(openat(parent.folder.get(), name.constData(), folderFlags | O_NOFOLLOW), path, pseudoAllowed,
+    return listOpenFolder(openat(parent.folder.get(), name.constData(), folderFlags | O_NOFOLLOW), pseudoAllowed,
                           &parent);
 }
 

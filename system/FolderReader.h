@@ -15,11 +15,10 @@ struct FileFacts {
 };
 
 // One folder of the file system as read for the folder and file lists.
-// Paths and names are the file system's bytes. The folder stays open, so
-// its sub-folders and files are reached by name however long or deep
-// their full path is.
+// Names are the file system's bytes. The folder stays open, so its
+// sub-folders and files are reached by name however long or deep their
+// full path is.
 struct FolderListing {
-    QByteArray path;
     FileDescriptor folder;
     dev_t device = 0;
     ino_t inode = 0;
@@ -43,10 +42,9 @@ namespace FolderReader {
 // folder on a pseudo file system is listed as empty unless `pseudoAllowed`.
 std::optional<FolderListing> read(const QByteArray &path, bool pseudoAllowed);
 
-// Lists the sub-folder `name` of an open folder; `path` is its full path.
-// A link put in the folder's place since the parent was listed is refused.
-std::optional<FolderListing> readChild(const FolderListing &parent, const QByteArray &name, const QByteArray &path,
-                                       bool pseudoAllowed);
+// Lists the sub-folder `name` of an open folder. A link put in the
+// folder's place since the parent was listed is refused.
+std::optional<FolderListing> readChild(const FolderListing &parent, const QByteArray &name, bool pseudoAllowed);
 
 // Whether the folder at `path` lies on a pseudo file system.
 bool isOnPseudoFileSystem(const QByteArray &path);

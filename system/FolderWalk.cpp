@@ -14,19 +14,19 @@ FolderWalk::FolderWalk(DirList &dirList, FileList &filList, FolderWalkHost &host
 short FolderWalk::run(const QString &folder, const QString &returnFolder)
 {
     visits_.clear();
-    if (!enterFolder(folder, returnFolder))
+    returnFolder_ = returnFolder;
+    if (!enterFolder(folder))
         return -1;
     while (!visits_.empty()) {
         const size_t current = visits_.size() - 1;
         if (visits_[current].subFoldersLeft == 0 || !host_.searchGoesOn()) {
-            finishFolder(visits_[current]);
+            finishFolder(current);
             visits_.pop_back();
             continue;
         }
-        const QString savedFolder = dirList_.Path();
         // The folder list shows this folder again unless a sub-folder could
         // not be left; a folder that has gone meanwhile ends its sub-folders.
-        if (dirList_.Path() != visits_[current].folder && !dirList_.setPath(visits_[current].folder)) {
+        if (dirList_.Path() != folderOf(current) && !dirList_.setPath(folderOf(current).toString())) {
             visits_[current].subFoldersLeft = 0;
             continue;
         }
@@ -34,7 +34,7 @@ short FolderWalk::run(const QString &folder, const QString &returnFolder)
         // A sub-folder that vanished or cannot be entered is passed over.
         if (subFolder >= dirList_.ListCount() || !dirList_.setPath(dirList_.List(subFolder)))
             continue;
-        if (!enterFolder(dirList_.Path(), savedFolder)) {
+        if (!enterFolder(dirList_.Path())) {
             // Stop was handled on entering the sub-folder: this folder ends
             // at once, without its files and without going back up.
             visits_.pop_back();
@@ -45,17 +45,19 @@ short FolderWalk::run(const QString &folder, const QString &returnFolder)
 
 // The start of a folder visit: the one turn of the event loop per folder,
 // then the sub-folders to visit. False when Stop was handled in that turn.
-bool FolderWalk::enterFolder(const QString &folder, const QString &returnFolder)
+bool FolderWalk::enterFolder(const QString &folder)
 {
     if (!host_.folderTurn())
         return false;
     const qsizetype subFolders = host_.subFoldersWanted() ? dirList_.ListCount() : 0;
-    visits_.push_back({folder, returnFolder, subFolders});
+    deepestFolder_ = folder;
+    visits_.push_back({folder.size(), subFolders});
     return true;
 }
 
-// The end of a folder visit: the folder's own files, then back up.
-void FolderWalk::finishFolder(const Visit &visit)
+// The end of a folder visit: the folder's own files, then back up to the
+// folder it was entered from.
+void FolderWalk::finishFolder(size_t level)
 {
     const qsizetype fileCount = filList_.ListCount();
     if (fileCount > 0) {
@@ -64,6 +66,12 @@ void FolderWalk::finishFolder(const Visit &visit)
         for (qsizetype i = 0; i < fileCount; ++i)
             host_.fileStep(i, folderText);
     }
-    if (!visit.returnFolder.isEmpty())
-        dirList_.setPath(visit.returnFolder);
+    const QString returnFolder = level == 0 ? returnFolder_ : folderOf(level - 1).toString();
+    if (!returnFolder.isEmpty())
+        dirList_.setPath(returnFolder);
+}
+
+QStringView FolderWalk::folderOf(size_t level) const
+{
+    return QStringView(deepestFolder_).left(visits_[level].folderLength);
 }

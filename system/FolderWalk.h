@@ -44,17 +44,23 @@ public:
     short run(const QString &folder, const QString &returnFolder);
 
 private:
+    // A folder being walked. A sub-folder's path is its folder's path and
+    // its name, so the path of every folder being walked is the beginning
+    // of the deepest one's: a visit keeps only its length, and the walk
+    // holds as much per level whatever the depth.
     struct Visit {
-        QString folder;
-        QString returnFolder;
+        qsizetype folderLength = 0;
         qsizetype subFoldersLeft = 0;
     };
 
-    bool enterFolder(const QString &folder, const QString &returnFolder);
-    void finishFolder(const Visit &visit);
+    bool enterFolder(const QString &folder);
+    void finishFolder(size_t level);
+    QStringView folderOf(size_t level) const;
 
     DirList &dirList_;
     FileList &filList_;
     FolderWalkHost &host_;
     std::vector<Visit> visits_;
+    QString deepestFolder_; // the folder entered last: every folder being walked begins it
+    QString returnFolder_;  // where the walk of the start folder goes back to
 };

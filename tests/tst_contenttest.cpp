@@ -1,6 +1,7 @@
 #include "TextSamples.h"
 #include "core/ByteSearch.h"
 #include "system/ContentTester.h"
+#include "system/FileReader.h"
 
 #include <QtTest>
 
@@ -36,6 +37,7 @@ private slots:
     void notReadable();
     void stopsOnceTheAnswerIsKnown_data();
     void stopsOnceTheAnswerIsKnown();
+    void fileThatGrowsEndsAtItsSize();
     void sparseFileBeyond2GiB_data();
     void sparseFileBeyond2GiB();
     void findBytesAgreesWithPlainSearch_data();
@@ -406,6 +408,30 @@ void TestContentTest::stopsOnceTheAnswerIsKnown()
     ::unlink(path.constData());
     QVERIFY(outcome.readable);
     QCOMPARE(outcome.found, expected);
+}
+
+// A file that grows while it is read, as a log being written, ends at the
+// size it had when its test began: reading on to wherever its end has
+// moved would never end while the writer is faster than the reader.
+void TestContentTest::fileThatGrowsEndsAtItsSize()
+{
+    const QByteArray path = QFile::encodeName(dir_.filePath("growing.log"));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    const auto removeFile = qScopeGuard([&] {
+        ::close(fd);
+        ::unlink(path.constData());
+    });
+    const qint64 size = ContentTester::defaultChunkSize + 10;
+    QCOMPARE(::ftruncate(fd, size), 0);
+    FileReader reader(fd, size);
+    QCOMPARE(::ftruncate(fd, size * 4), 0);
+    QByteArray buffer(ContentTester::defaultChunkSize, '\0');
+    qint64 total = 0;
+    while (const qsizetype got = reader.read(buffer.data(), buffer.size()))
+        total += got;
+    QCOMPARE(total, size);
+    QVERIFY(!reader.failed());
 }
 
 void TestContentTest::sparseFileBeyond2GiB_data()

@@ -3,11 +3,25 @@
 #include "TestTree.h"
 #include "system/DirList.h"
 #include "system/FileList.h"
+#include "system/FolderReader.h"
 #include "system/FolderWalk.h"
 
 #include <QTest>
 
 #include <functional>
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define HEAP_KEPT_BY_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define HEAP_KEPT_BY_SANITIZER 1
+#endif
+#endif
+#ifdef HEAP_KEPT_BY_SANITIZER
+// From the sanitizers' runtime; GCC ships no header that declares it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -62,11 +76,47 @@ private:
     bool going_ = true;
 };
 
+// The bytes the program holds on its heap now. Under a sanitizer its own
+// allocator keeps the heap (and holds freed blocks back for a while), so it
+// is asked instead of the C library.
+size_t heapInUse()
+{
+#ifdef HEAP_KEPT_BY_SANITIZER
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Follows the walk as the window does, keeping no record, and weighs the
+// heap when it comes to the files of a folder: in a chain of folders with
+// one file at the bottom, that is when every level is held at once.
+class HeapWeighingHost : public FolderWalkHost {
+public:
+    HeapWeighingHost(DirList &dirList, FileList &filList)
+    {
+        QObject::connect(&dirList, &DirList::Change, &dirList, [&dirList, &filList] {
+            filList.setPath(dirList.Path());
+            filList.Refresh();
+        });
+    }
+
+    size_t heapAtFile = 0;
+
+    bool folderTurn() override { return true; }
+    bool searchGoesOn() const override { return true; }
+    bool subFoldersWanted() override { return true; }
+    void showFolder(const QString &) override {}
+    void fileStep(qsizetype, const QString &) override { heapAtFile = heapInUse(); }
+};
+
 } // namespace
 
 class TestFolderWalk : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void turnsAndFilesInWalkOrder();
@@ -74,6 +124,7 @@ private slots:
     void stopOnEnteringTheStartFolder();
     void stopInASubFolderEndsTheWalk();
     void vanishedSubFolderIsPassedOver();
+    void deepWalkHoldsLittlePerLevel();
 
 private:
     short walk();
@@ -83,6 +134,11 @@ private:
     std::unique_ptr<FileList> filList_;
     std::unique_ptr<RecordingHost> host_;
 };
+
+void TestFolderWalk::initTestCase()
+{
+    FolderReader::raiseOpenFileLimit();
+}
 
 void TestFolderWalk::init()
 {
@@ -160,6 +216,27 @@ void TestFolderWalk::vanishedSubFolderIsPassedOver()
     QVERIFY(!host_->log.contains(u"turn x"_qs));
     QCOMPARE(host_->log.last(), u"file a.txt"_qs);
     QCOMPARE(dirList_->Path(), tree_->path());
+}
+
+// What the walk holds for the folders above the current one grows with
+// their number, not with the length of their paths: 10,000 levels whose
+// full paths each held again took some 600 MB.
+void TestFolderWalk::deepWalkHoldsLittlePerLevel()
+{
+    constexpr int depth = 10000;
+    constexpr size_t bytesPerLevel = 4096;
+    tree_->folderChain("", "d", depth, "bottom.txt");
+    DirList dirList;
+    FileList filList(&dirList);
+    filList.setPattern(QStringLiteral("*"));
+    HeapWeighingHost host(dirList, filList);
+    QVERIFY(dirList.setPath(tree_->path(QStringLiteral("d"))));
+    const size_t heapBefore = heapInUse();
+    QCOMPARE(FolderWalk(dirList, filList, host).run(dirList.Path(), QString()), short(0));
+    QVERIFY(host.heapAtFile > 0);
+    const size_t grown = host.heapAtFile > heapBefore ? host.heapAtFile - heapBefore : 0;
+    QVERIFY2(grown < depth * bytesPerLevel,
+             qPrintable(QStringLiteral("%1 bytes held at depth %2").arg(grown).arg(depth)));
 }
 
 QTEST_GUILESS_MAIN(TestFolderWalk)

@@ -1,5 +1,6 @@
 // The search as a user runs it: the main window on real folder trees.
 #include "MemoryStore.h"
+#include "SearchWindow.h"
 #include "TestTree.h"
 #include "mainwindow/Form1.h"
 #include "system/DirList.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -21,77 +21,6 @@
 #include <chrono>
 #include <functional>
 #include <thread>
-
-namespace {
-
-QString panel(Form1 &form, int number)
-{
-    return form.findChild<StatusPanel *>(QStringLiteral("Panel%1").arg(number))->text();
-}
-
-void search(Form1 &form, const QString &folder)
-{
-    form.txtDrive->setCurrentText(folder);
-    form.Command1_Click();
-}
-
-QStringList rowFolders(Form1 &form)
-{
-    QStringList folders;
-    ListItemCollection &items = form.ListView1->ListItems();
-    for (qsizetype i = 1; i <= items.Count(); ++i)
-        folders << items.Item(i).SubItems(1);
-    return folders;
-}
-
-QStringList rowNames(Form1 &form)
-{
-    QStringList names;
-    ListItemCollection &items = form.ListView1->ListItems();
-    for (qsizetype i = 1; i <= items.Count(); ++i)
-        names << items.Item(i).Text();
-    return names;
-}
-
-// Runs `action` once, in the walk's turn of the event loop on entering the
-// folder whose path ends with `suffix`.
-class OnEnteringFolder : public QObject {
-public:
-    OnEnteringFolder(Form1 &form, const QString &suffix, std::function<void()> action)
-        : form_(form)
-        , suffix_(suffix)
-        , action_(std::move(action))
-    {
-        timer_.setInterval(0);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            if (form_.isSearching() && !done_ && form_.dirList->Path().endsWith(suffix_)) {
-                done_ = true;
-                action_();
-            }
-        });
-        timer_.start();
-    }
-    bool done() const { return done_; }
-
-private:
-    Form1 &form_;
-    QString suffix_;
-    std::function<void()> action_;
-    QTimer timer_;
-    bool done_ = false;
-};
-
-void verifyIdleAfterSearch(Form1 &form)
-{
-    QCOMPARE(panel(form, 3), QStringLiteral("Not Searching"));
-    QVERIFY(form.Command1->isEnabled());
-    QVERIFY(!form.Command2->isEnabled());
-    QVERIFY(form.cmdReset->isEnabled());
-    QVERIFY(!form.isSearching());
-    QVERIFY(!form.Animation1->isPlaying());
-}
-
-} // namespace
 
 class TestSearch : public QObject {
     Q_OBJECT
@@ -621,19 +550,7 @@ void TestSearch::deepTree()
 {
     TestTree tree;
     const int depth = 10000;
-    // Longer than a path the system takes in one call: made level by level.
-    int fd = ::open(QFile::encodeName(tree.path()).constData(), O_RDONLY | O_DIRECTORY);
-    for (int level = 0; level < depth; ++level) {
-        QCOMPARE(::mkdirat(fd, "d", 0755), 0);
-        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
-        ::close(fd);
-        fd = next;
-        QVERIFY(fd >= 0);
-    }
-    const int file = ::openat(fd, "bottom.txt", O_WRONLY | O_CREAT, 0644);
-    QVERIFY(file >= 0);
-    ::close(file);
-    ::close(fd);
+    tree.folderChain("", "d", depth, "bottom.txt");
     tree.file("top.txt");
 
     MemoryStore store;
@@ -643,8 +560,6 @@ void TestSearch::deepTree()
     QCOMPARE(rowNames(form), QStringList({"bottom.txt", "top.txt"}));
     QCOMPARE(form.ListView1->ListItems().Item(1).SubItems(1).count(QStringLiteral("/d")), depth);
     verifyIdleAfterSearch(form);
-    // The temporary folder's own removal cannot reach that deep.
-    QCOMPARE(QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), tree.path("d")}), 0);
 }
 
 void TestSearch::namesThatAreNotUtf8()

@@ -2,6 +2,7 @@
 // the match.
 #include "MemoryStore.h"
 #include "TestTree.h"
+#include "ViewerWindows.h"
 #include "WmfWriter.h"
 #include "mainwindow/Form1.h"
 #include "system/fileops/FileOperationService.h"
@@ -58,16 +59,6 @@ struct Window {
         form.ListView1_DblClick();
     }
 };
-
-QList<frmView *> openViewers()
-{
-    QList<frmView *> viewers;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *viewer = qobject_cast<frmView *>(widget); viewer && viewer->isVisible())
-            viewers.append(viewer);
-    }
-    return viewers;
-}
 
 // The characters of the text from code point `start` on.
 QString textFrom(const QString &text, qint64 start)
