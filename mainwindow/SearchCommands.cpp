@@ -66,6 +66,7 @@ void Form1::Command1_Click()
     Command2->setEnabled(true);
     cmdReset->setEnabled(false);
 
+    ListView1->setMatchLength(contentQuery().text.toUcs4().size());
     prefetcher = std::make_unique<ContentPrefetcher>(prefetchWorkers());
     searchDir(startFolder, QString());
     prefetchedFolder.reset();

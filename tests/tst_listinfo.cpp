@@ -1,0 +1,157 @@
+// What the main window tells of its results besides the rows themselves:
+// the rows' tooltips.
+#include "MemoryStore.h"
+#include "TestTree.h"
+#include "mainwindow/Form1.h"
+#include "widgets/ListView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
+
+namespace {
+
+void search(Form1 &form, const QString &folder, const QString &content = QString())
+{
+    form.txtSString->setText(content);
+    form.txtDrive->setCurrentText(folder);
+    form.Command1_Click();
+}
+
+// The tooltip the list shows for a pause of the pointer over a row.
+QString rowToolTip(Form1 &form, int row)
+{
+    ListView *view = form.ListView1;
+    view->resultModel()->mergePending();
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    QHelpEvent event(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(view->viewport(), &event);
+    return QToolTip::text();
+}
+
+QString plainText(const QString &toolTip)
+{
+    return Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
+}
+
+QByteArray utf16LittleEndian(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}
+
+QByteArray numberedLines(int first, int last)
+{
+    QByteArray lines;
+    for (int line = first; line <= last; ++line)
+        lines += "line " + QByteArray::number(line) + " of the filler\n";
+    return lines;
+}
+
+// A form shown on the screen, so that rows have places the pointer can
+// pause over.
+struct ShownForm {
+    ShownForm()
+    {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+    ~ShownForm() { QToolTip::hideText(); }
+
+    MemoryStore store;
+    Form1 form{&store};
+};
+
+} // namespace
+
+class TestListInfo : public QObject {
+    Q_OBJECT
+private slots:
+    void matchToolTipShowsTheLine_data();
+    void matchToolTipShowsTheLine();
+    void matchToolTipOfAFileRemovedAfterTheSearch();
+    void otherRowsShowPathAndSize();
+};
+
+void TestListInfo::matchToolTipShowsTheLine_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("line"); // as the tooltip reads, without its markup
+    QTest::addColumn<QString>("bold");
+
+    QTest::newRow("middle of a long file")
+        << numberedLines(1, 2999) + "the needle is here\n" + numberedLines(3001, 6000)
+        << QStringLiteral("Line 3000: the needle is here") << QStringLiteral("needle");
+    QTest::newRow("last line without a newline")
+        << QByteArray("one\ntwo\nthe last needle") << QStringLiteral("Line 3: the last needle")
+        << QStringLiteral("needle");
+    QTest::newRow("found ignoring case") << QByteArray("a\nsome NeeDle, <b>&\n")
+                                         << QStringLiteral("Line 2: some NeeDle, <b>&") << QStringLiteral("NeeDle");
+    QTest::newRow("UTF-16 with CR-LF") << utf16LittleEndian(
+        QStringLiteral("first\r\nsecond n\u00E9edle \U0001F600 needle\r\nthird\r\n"))
+                                       << QStringLiteral("Line 2: second n\u00E9edle \U0001F600 needle")
+                                       << QStringLiteral("needle");
+    QTest::newRow("invalid UTF-8 before the match")
+        << QByteArray("\xFF\n\xC3x\xE9\xE2\x82 needle \xC3\xA9 end\n")
+        << QStringLiteral("Line 2: \uFFFDx\uFFFD\uFFFD\uFFFD needle \u00E9 end") << QStringLiteral("needle");
+    const QByteArray a(5000, 'a');
+    const QByteArray b(5000, 'b');
+    QTest::newRow("line longer than the tooltip")
+        << QByteArray("short\n" + a + "needle" + b + "\n")
+        << QStringLiteral("Line 2: \u2026%1needle%2\u2026").arg(QString(37, u'a'), QString(37, u'b'))
+        << QStringLiteral("needle");
+    QTest::newRow("match near the start of a long line")
+        << QByteArray("ab needle" + b) << QStringLiteral("Line 1: ab needle%1\u2026").arg(QString(71, u'b'))
+        << QStringLiteral("needle");
+    QTest::newRow("match beyond what is read")
+        << QByteArray(5 * 1024 * 1024, 'x') + " needle"
+        << QStringLiteral("The match lies beyond the first 4 MB of the file.") << QString();
+}
+
+void TestListInfo::matchToolTipShowsTheLine()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, line);
+    QFETCH(QString, bold);
+    TestTree tree;
+    tree.file("text", content);
+    ShownForm shown;
+    search(shown.form, tree.path(), QStringLiteral("needle"));
+    QCOMPARE(shown.form.getLVI(), 1);
+    const QString toolTip = rowToolTip(shown.form, 0);
+    QCOMPARE(plainText(toolTip), line);
+    if (!bold.isEmpty())
+        QVERIFY2(toolTip.contains(QStringLiteral("<b>%1</b>").arg(bold)), qPrintable(toolTip));
+}
+
+void TestListInfo::matchToolTipOfAFileRemovedAfterTheSearch()
+{
+    TestTree tree;
+    tree.file("text", "a needle\n");
+    ShownForm shown;
+    search(shown.form, tree.path(), QStringLiteral("needle"));
+    QCOMPARE(shown.form.getLVI(), 1);
+    QVERIFY(QFile::remove(tree.path("text")));
+    QCOMPARE(rowToolTip(shown.form, 0), QStringLiteral("The file cannot be read."));
+}
+
+void TestListInfo::otherRowsShowPathAndSize()
+{
+    TestTree tree;
+    tree.file("a <b>.txt", QByteArray(12345, 'x'));
+    ShownForm shown;
+    search(shown.form, tree.path());
+    QCOMPARE(shown.form.getLVI(), 1);
+    QCOMPARE(plainText(rowToolTip(shown.form, 0)),
+             tree.path("a <b>.txt") + u'\n' + QLocale().toString(12345) + QStringLiteral(" bytes"));
+}
+
+QTEST_MAIN(TestListInfo)
+#include "tst_listinfo.moc"
