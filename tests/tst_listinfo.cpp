@@ -1,17 +1,21 @@
-// What the main window tells of its results besides the rows themselves:
-// the rows' tooltips.
+// What the main window tells of its results and its search besides the
+// rows themselves: the rows' tooltips and the progress and criteria panel.
 #include "MemoryStore.h"
 #include "TestTree.h"
 #include "mainwindow/Form1.h"
+#include "system/DirList.h"
 #include "widgets/ListView.h"
+#include "widgets/StatusPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -78,6 +82,10 @@ private slots:
     void matchToolTipShowsTheLine();
     void matchToolTipOfAFileRemovedAfterTheSearch();
     void otherRowsShowPathAndSize();
+    void searchPanelCountsWhileSearching();
+    void searchPanelNamesTheCriteriaInForce_data();
+    void searchPanelNamesTheCriteriaInForce();
+    void criterionChangedDuringASearchShowsAfterIt();
 };
 
 void TestListInfo::matchToolTipShowsTheLine_data()
@@ -151,6 +159,122 @@ void TestListInfo::otherRowsShowPathAndSize()
     QCOMPARE(shown.form.getLVI(), 1);
     QCOMPARE(plainText(rowToolTip(shown.form, 0)),
              tree.path("a <b>.txt") + u'\n' + QLocale().toString(12345) + QStringLiteral(" bytes"));
+}
+
+// At the walk's turn on entering folder A, folder B (entered first, as the
+// last listed) has had all its files examined.
+void TestListInfo::searchPanelCountsWhileSearching()
+{
+    TestTree tree;
+    tree.file("F/B/1", "a needle");
+    tree.file("F/B/2", "no");
+    tree.file("F/B/3", "needle");
+    tree.file("F/A/4", "needle");
+    tree.file("F/5", "needle");
+    MemoryStore store;
+    Form1 form(&store);
+    const QString expected = QStringLiteral("2 found \u00B7 3 examined");
+    std::optional<QString> seenInA;
+    QTimer sampler;
+    sampler.setInterval(0);
+    connect(&sampler, &QTimer::timeout, &form, [&] {
+        if (!form.isSearching() || seenInA || !form.dirList->Path().endsWith(QStringLiteral("/F/A")))
+            return;
+        seenInA = QString();
+        // The panel follows within its refresh interval, while the walk waits.
+        (void)QTest::qWaitFor([&] { return form.Panel5->text() == expected; });
+        seenInA = form.Panel5->text();
+    });
+    sampler.start();
+    search(form, tree.path(QStringLiteral("F")), QStringLiteral("needle"));
+    QCOMPARE(seenInA.value_or(QString()), expected);
+    QCOMPARE(form.getLVI(), 4);
+    QCOMPARE(form.Panel5->objectName(), QStringLiteral("Panel5"));
+    QVERIFY(form.Panel5->text().startsWith(u'"'));
+}
+
+void TestListInfo::searchPanelNamesTheCriteriaInForce_data()
+{
+    QTest::addColumn<bool>("subFolders");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("pattern");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<QString>("exclusions");
+    QTest::addColumn<QString>("sizeMode");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("summary"); // after the name pattern and folder
+
+    const QString none;
+    QTest::newRow("nothing narrows") << true << none << false << false << none << none << none
+                                     << QStringLiteral("bytes") << QStringLiteral(" and sub-folders");
+    QTest::newRow("size on its page") << true << none << false << false << none << QStringLiteral("At least")
+                                      << QStringLiteral("10") << QStringLiteral("kb")
+                                      << QStringLiteral(" and sub-folders \u00B7 size at least 10 kb");
+    QTest::newRow("size with no comparison") << true << none << false << false << none << none << QStringLiteral("10")
+                                             << QStringLiteral("kb") << QStringLiteral(" and sub-folders");
+    QTest::newRow("text, case, exclusions")
+        << false << QStringLiteral("Todo") << false << true << QStringLiteral("*.bak;*.o") << QStringLiteral("Equal to")
+        << QStringLiteral("2.5x") << QStringLiteral("mb")
+        << QStringLiteral(" only \u00B7 containing \"Todo\", case-sensitive \u00B7 excluding *.bak;*.o \u00B7 size "
+                          "equal to 2.5 mb");
+    QTest::newRow("content pattern") << true << QStringLiteral("a*b") << true << false << none
+                                     << QStringLiteral("At most") << QStringLiteral("7") << QStringLiteral("bytes")
+                                     << QStringLiteral(" and sub-folders \u00B7 content like \"a*b\", any case \u00B7 "
+                                                       "size at most 7 bytes");
+}
+
+// The criteria are set on their pages while another page is in view, and
+// the panel names them once a search has ended as well as before.
+void TestListInfo::searchPanelNamesTheCriteriaInForce()
+{
+    QFETCH(bool, subFolders);
+    QFETCH(QString, content);
+    QFETCH(bool, pattern);
+    QFETCH(bool, caseSensitive);
+    QFETCH(QString, exclusions);
+    QFETCH(QString, sizeMode);
+    QFETCH(QString, size);
+    QFETCH(QString, unit);
+    QFETCH(QString, summary);
+    TestTree tree;
+    MemoryStore store;
+    Form1 form(&store);
+    form.txtDrive->setCurrentText(tree.path());
+    form.chkSubDir->setChecked(subFolders);
+    form.txtSString->setText(content);
+    form.chkSearch[pattern ? 1 : 0]->setChecked(true);
+    form.chkSCase->setChecked(caseSensitive);
+    form.txtExclude->setText(exclusions);
+    form.cboSize->setCurrentText(sizeMode);
+    form.txtMlen->setText(size);
+    form.cboSUnit->setCurrentText(unit);
+    const QString expected = QStringLiteral("\"*.*\" in ") + tree.path() + summary;
+    QCOMPARE(form.Panel5->text(), expected);
+    search(form, tree.path(), content);
+    QCOMPARE(form.Panel5->text(), expected);
+}
+
+void TestListInfo::criterionChangedDuringASearchShowsAfterIt()
+{
+    TestTree tree;
+    tree.file("F/A/x");
+    tree.file("F/y");
+    MemoryStore store;
+    Form1 form(&store);
+    QString seen;
+    QTimer changer;
+    changer.setInterval(0);
+    connect(&changer, &QTimer::timeout, &form, [&] {
+        if (!form.isSearching() || !seen.isEmpty())
+            return;
+        form.txtExclude->setText(QStringLiteral("*.tmp"));
+        seen = form.Panel5->text();
+    });
+    changer.start();
+    search(form, tree.path(QStringLiteral("F")));
+    QVERIFY2(seen.endsWith(QStringLiteral(" examined")), qPrintable(seen));
+    QVERIFY2(form.Panel5->text().endsWith(QStringLiteral(" \u00B7 excluding *.tmp")), qPrintable(form.Panel5->text()));
 }
 
 QTEST_MAIN(TestListInfo)
