@@ -142,6 +142,9 @@ private:
     void showSearchProgress();
     void showCriteriaSummary();
     SearchCriteria criteriaInForce() const;
+    // The result list's column widths and order, kept between runs.
+    void applyStoredColumns();
+    void storeColumns();
 
     // The walk's questions (see FolderWalkHost), answered from the controls.
     bool folderTurn() override;
@@ -223,6 +226,8 @@ private:
     QStringList excludeList;
     QTimer *searchProgressTimer = nullptr;
     qint64 filesExamined = 0;     // by the file step of the search under way
+    QString designedColumnWidths; // before the stored layout applies (see ColumnSettings.cpp)
+    QString designedColumnOrder;
     // The content test of the last file, kept while its query stays the same
     // so its read buffer serves the whole search.
     std::unique_ptr<ContentTester> contentTester;

@@ -1,5 +1,6 @@
 // What the main window tells of its results and its search besides the
-// rows themselves: the rows' tooltips and the progress and criteria panel.
+// rows themselves: the rows' tooltips, the progress and criteria panel, and
+// the result list's remembered columns.
 #include "MemoryStore.h"
 #include "TestTree.h"
 #include "mainwindow/Form1.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -73,6 +75,32 @@ struct ShownForm {
     Form1 form{&store};
 };
 
+struct ColumnLayout {
+    QList<int> widths; // in pixels, by column
+    QList<int> order;  // the columns as shown, left to right
+
+    explicit ColumnLayout(Form1 &form)
+    {
+        const QHeaderView *header = form.ListView1->header();
+        for (int column = 0; column < header->count(); ++column) {
+            widths << header->sectionSize(column);
+            order << header->logicalIndex(column);
+        }
+    }
+    bool operator==(const ColumnLayout &) const = default;
+};
+
+char *toString(const ColumnLayout &layout)
+{
+    QString text = QStringLiteral("widths");
+    for (const int width : layout.widths)
+        text += u' ' + QString::number(width);
+    text += QStringLiteral(", order");
+    for (const int column : layout.order)
+        text += u' ' + QString::number(column);
+    return qstrdup(text.toUtf8().constData());
+}
+
 } // namespace
 
 class TestListInfo : public QObject {
@@ -86,6 +114,9 @@ private slots:
     void searchPanelNamesTheCriteriaInForce_data();
     void searchPanelNamesTheCriteriaInForce();
     void criterionChangedDuringASearchShowsAfterIt();
+    void columnsSurviveARestart();
+    void damagedColumnsGiveTheDesignedLayout_data();
+    void damagedColumnsGiveTheDesignedLayout();
 };
 
 void TestListInfo::matchToolTipShowsTheLine_data()
@@ -275,6 +306,52 @@ void TestListInfo::criterionChangedDuringASearchShowsAfterIt()
     search(form, tree.path(QStringLiteral("F")));
     QVERIFY2(seen.endsWith(QStringLiteral(" examined")), qPrintable(seen));
     QVERIFY2(form.Panel5->text().endsWith(QStringLiteral(" \u00B7 excluding *.tmp")), qPrintable(form.Panel5->text()));
+}
+
+void TestListInfo::columnsSurviveARestart()
+{
+    MemoryStore store;
+    std::optional<ColumnLayout> left;
+    {
+        Form1 form(&store);
+        QHeaderView *header = form.ListView1->header();
+        header->resizeSection(0, 300);
+        header->resizeSection(2, 45);
+        header->moveSection(header->visualIndex(4), 0);
+        header->moveSection(header->visualIndex(1), 3);
+        left.emplace(form);
+        form.close();
+    }
+    QVERIFY(store.values.contains(QStringLiteral("columns/widths")));
+    QVERIFY(store.values.contains(QStringLiteral("columns/order")));
+    Form1 reopened(&store);
+    QCOMPARE(ColumnLayout(reopened), *left);
+    QCOMPARE(left->order, QList<int>({4, 0, 2, 1, 3}));
+}
+
+void TestListInfo::damagedColumnsGiveTheDesignedLayout_data()
+{
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("not numbers") << QStringLiteral("wide") << QStringLiteral("first");
+    QTest::newRow("too few") << QStringLiteral("1500,1500,700") << QStringLiteral("4,3,2,1");
+    QTest::newRow("too many") << QStringLiteral("1,2,3,4,5,6") << QStringLiteral("0,1,2,3,4,5");
+    QTest::newRow("out of range") << QStringLiteral("1500,0,700,1500,1000") << QStringLiteral("0,1,2,3,5");
+    QTest::newRow("column twice") << QStringLiteral("1500,1500,-700,1500,1000") << QStringLiteral("0,1,2,3,3");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestListInfo::damagedColumnsGiveTheDesignedLayout()
+{
+    QFETCH(QString, widths);
+    QFETCH(QString, order);
+    MemoryStore emptyStore;
+    Form1 designed(&emptyStore);
+    MemoryStore store;
+    store.values.insert(QStringLiteral("columns/widths"), widths);
+    store.values.insert(QStringLiteral("columns/order"), order);
+    Form1 form(&store);
+    QCOMPARE(ColumnLayout(form), ColumnLayout(designed));
 }
 
 QTEST_MAIN(TestListInfo)
