@@ -11,11 +11,16 @@ QString folderText(const QString &folder)
     return PathText::withTrailingSlash(folder);
 }
 
-QString sizeKbText(qint64 bytes, const QLocale &locale)
+QString groupedNumber(qint64 value, const QLocale &locale)
 {
     QLocale grouping = locale;
     grouping.setNumberOptions(grouping.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return grouping.toString(qMax<qint64>(bytes, 1024) / 1024);
+    return grouping.toString(value);
+}
+
+QString sizeKbText(qint64 bytes, const QLocale &locale)
+{
+    return groupedNumber(qMax<qint64>(bytes, 1024) / 1024, locale);
 }
 
 QString dateTimeText(qint64 modifiedMs, const QLocale &locale)

@@ -14,6 +14,9 @@ enum Column { Name, InFolder, SizeKb, DateTime, Result, ColumnCount };
 // ends in one (the root).
 QString folderText(const QString &folder);
 
+// A whole number with the locale's digit grouping.
+QString groupedNumber(qint64 value, const QLocale &locale);
+
 // Size (kb): the length raised to 1024 when smaller, divided by 1024 and
 // truncated, with the locale's digit grouping; never below 1.
 QString sizeKbText(qint64 bytes, const QLocale &locale);

@@ -1,6 +1,7 @@
 // The main window's readers of the text and size criteria.
 #include "mainwindow/Form1.h"
 
+#include "core/CriteriaSummary.h"
 #include "core/CriteriaText.h"
 #include "core/NumberText.h"
 #include "core/SimpleLower.h"
@@ -53,4 +54,20 @@ ContentQuery Form1::contentQuery() const
     query.criteria = chkSearch[1]->isChecked();
     query.text = query.ignoreCase ? simpleLower(txtSString->text()) : txtSString->text();
     return query;
+}
+
+SearchCriteria Form1::criteriaInForce() const
+{
+    SearchCriteria criteria;
+    criteria.namePattern = txtSearch->text();
+    criteria.folder = txtDrive->currentText();
+    criteria.subFolders = chkSubDir->checkState() != Qt::Unchecked;
+    criteria.contentText = txtSString->text();
+    criteria.contentPattern = chkSearch[1]->isChecked();
+    criteria.caseSensitive = chkSCase->checkState() != Qt::Unchecked;
+    criteria.exclusions = txtExclude->text();
+    criteria.sizeMode = sizeMode();
+    criteria.sizeValue = readLeadingNumber(txtMlen->text());
+    criteria.sizeUnit = cboSUnit->currentText();
+    return criteria;
 }

@@ -58,6 +58,7 @@ Form1::Form1(SettingsStore *settings, FileOperationService *fileOperationService
     connectResultList();
     createStatusBar();
     connectStatusPanels();
+    connectSearchPanel();
     setWindowIcon(QIcon(QStringLiteral(":/tarn-finder.svg")));
 
     // The status bar lies inside the designed client area; the menu bar is
@@ -157,6 +158,8 @@ void Form1::createStatusBar()
         Panel[panel - 1] = named(new StatusPanel(bar), QStringLiteral("Panel%1").arg(panel));
         bar->addPermanentWidget(Panel[panel - 1], stretches[panel - 1]);
     }
+    Panel5 = named(new StatusPanel(bar), QStringLiteral("Panel5"));
+    bar->addPermanentWidget(Panel5, 4);
 }
 
 void Form1::setPanelText(int panel, const QString &text)

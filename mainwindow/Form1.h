@@ -22,6 +22,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class SettingsStore;
+struct SearchCriteria;
 class StatusPanel;
 class UpDown;
 class QLineEdit;
@@ -132,6 +133,18 @@ private:
     void createStatusBar();
     void connectStatusPanels();
     void setPanelText(int panel, const QString &text);
+    // The fifth panel: the counts while a search runs, refreshed by a timer
+    // that fires in the walk's own turns of the event loop; the criteria in
+    // force otherwise.
+    void connectSearchPanel();
+    void startSearchProgress();
+    void endSearchProgress();
+    void showSearchProgress();
+    void showCriteriaSummary();
+    SearchCriteria criteriaInForce() const;
+    // The result list's column widths and order, kept between runs.
+    void applyStoredColumns();
+    void storeColumns();
 
     // The walk's questions (see FolderWalkHost), answered from the controls.
     bool folderTurn() override;
@@ -182,7 +195,8 @@ public:
     QTimer *tmr_search = nullptr;
     DirList *dirList = nullptr;
     FileList *filList = nullptr;
-    StatusPanel *Panel[4] = {}; // Panel1 to Panel4 of StatusBar1
+    StatusPanel *Panel[4] = {};    // Panel1 to Panel4 of StatusBar1
+    StatusPanel *Panel5 = nullptr; // the search's counts, or the criteria in force
     QMenu *mnuFile = nullptr;
     QAction *mnuFileClose = nullptr;
     QMenu *mnuLVPopup = nullptr;
@@ -210,6 +224,10 @@ private:
     qint32 idx = 0;
     QString workStr;
     QStringList excludeList;
+    QTimer *searchProgressTimer = nullptr;
+    qint64 filesExamined = 0;     // by the file step of the search under way
+    QString designedColumnWidths; // before the stored layout applies (see ColumnSettings.cpp)
+    QString designedColumnOrder;
     // The content test of the last file, kept while its query stays the same
     // so its read buffer serves the whole search.
     std::unique_ptr<ContentTester> contentTester;

@@ -66,13 +66,16 @@ void Form1::Command1_Click()
     Command2->setEnabled(true);
     cmdReset->setEnabled(false);
 
+    ListView1->setMatchLength(contentQuery().text.toUcs4().size());
     prefetcher = std::make_unique<ContentPrefetcher>(prefetchWorkers());
+    startSearchProgress();
     searchDir(startFolder, QString());
     prefetchedFolder.reset();
     prefetcher.reset();
     // The walk leaves the flag set when it runs to its end; the window is
     // idle again from here on.
     searching = 0;
+    endSearchProgress();
 
     setPanelText(4, QStringLiteral("%1 file(s)").arg(getLVI()));
     setPanelText(3, QStringLiteral("Not Searching"));

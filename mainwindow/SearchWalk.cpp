@@ -77,6 +77,7 @@ void Form1::shareContentTests()
 
 void Form1::fileStep(qsizetype index, const QString &folderText)
 {
+    ++filesExamined;
     const QString name = filList->List(index);
     if (isExcluded(name))
         return;

@@ -70,6 +70,7 @@ void Form1::Form_Load()
     txtDrive->setCurrentText(store->value(miscSection, QStringLiteral("lookin"), QDir::currentPath()));
     chkSubDir->setCheckState(
         storedCheckState(store->value(miscSection, QStringLiteral("subdir"), QStringLiteral("1"))));
+    applyStoredColumns();
 }
 
 // Applies the stored top, left, height and width, one after the other; a
@@ -133,6 +134,7 @@ void Form1::Form_QueryUnload()
     store->setValue(windowSection, QStringLiteral("width"), QString::number(Twips::fromPixelsX(this, outer.width())));
     store->setValue(miscSection, QStringLiteral("lookin"), txtDrive->currentText());
     store->setValue(miscSection, QStringLiteral("subdir"), QString::number(checkValue(chkSubDir->checkState())));
+    storeColumns();
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "system/FileDescriptor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -36,16 +37,17 @@ bool readRest(int fd, QByteArray &bytes, qint64 limit)
 
 } // namespace
 
-std::optional<QByteArray> readFileBytes(const QByteArray &nativePath)
+std::optional<QByteArray> readFileBytes(const QByteArray &nativePath, qint64 maxBytes)
 {
     const FileDescriptor file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat facts;
     if (!file.isOpen() || ::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
         return std::nullopt;
     try {
+        const qint64 limit = facts.st_size > 0 ? std::min<qint64>(facts.st_size, maxBytes) : maxBytes;
         QByteArray bytes;
-        bytes.reserve(facts.st_size);
-        if (!readRest(file.get(), bytes, facts.st_size))
+        bytes.reserve(std::min<qint64>(facts.st_size, maxBytes));
+        if (!readRest(file.get(), bytes, limit))
             return std::nullopt;
         return bytes;
     } catch (const std::bad_alloc &) {

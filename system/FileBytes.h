@@ -2,11 +2,14 @@
 
 #include <QByteArray>
 
+#include <limits>
 #include <optional>
 
 // The whole content of a regular file (file system bytes for the path),
 // read without ever blocking on it: a FIFO, socket or device is refused.
 // A file that grows while it is read is read as far as the size it had
 // when opened. Nothing when the file cannot be opened or read, or is too
-// large to hold in memory.
-std::optional<QByteArray> readFileBytes(const QByteArray &nativePath);
+// large to hold in memory. `maxBytes`: only the file's first bytes, up to
+// that many (at least 1), are read.
+std::optional<QByteArray> readFileBytes(const QByteArray &nativePath,
+                                        qint64 maxBytes = std::numeric_limits<qint64>::max());

@@ -1,11 +1,13 @@
 #include "widgets/ListView.h"
 
 #include "widgets/ReportView.h"
+#include "widgets/ResultToolTip.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 ListView::ListView(QWidget *parent)
     : QTreeView(parent)
@@ -57,6 +59,19 @@ void ListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTreeView::mouseDoubleClickEvent(event);
     emit DblClick();
+}
+
+bool ListView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTreeView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (!index.isValid())
+        return QTreeView::viewportEvent(event);
+    const QString tip = ResultToolTip::text(model_->shownRow(index.row()), matchLength_, locale());
+    QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+    return true;
 }
 
 void ListView::showSortIndicator()

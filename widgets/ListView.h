@@ -27,6 +27,10 @@ public:
     // Column width in hundredths of a millimetre, as the list is designed.
     void setColumnWidthHmm(int column, int hundredthsOfMm);
 
+    // The characters of the text the rows' content was searched for, which
+    // their tooltips mark in the line of each match.
+    void setMatchLength(qint64 characters) { matchLength_ = characters; }
+
 signals:
     // `index`: the clicked column, counted from 1.
     void ColumnClick(int index);
@@ -41,10 +45,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // A row's tooltip is made here rather than by the model, so that only a
+    // tooltip shown reads a file, not any caller asking for every role.
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void showSortIndicator();
 
     ResultListModel *model_;
     ListItemCollection items_;
+    qint64 matchLength_ = 0;
 };

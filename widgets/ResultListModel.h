@@ -38,6 +38,8 @@ public:
     void mergePending();
     // The row shown at `displayRow` (0-based), pending rows merged first.
     ResultRow rowAt(qsizetype displayRow);
+    // The row shown at `displayRow` now, with no merge that could move it.
+    ResultRow shownRow(qsizetype displayRow) const { return rows_.row(order_.at(size_t(displayRow))); }
 
     int sortKey() const { return sortKey_; }
     Qt::SortOrder sortOrder() const { return sortOrder_; }
