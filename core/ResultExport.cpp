@@ -21,7 +21,7 @@ QString escapedName(QStringView name)
     text.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (isEscapedByteAt(name, i))
-            text += QStringLiteral("\\x%1").arg(byteOfEscape(name[i].unicode()), 2, 16, QLatin1Char('0')).toUpper();
+            text += QStringLiteral("\\x") + QString::number(byteOfEscape(name[i].unicode()), 16).toUpper();
         else if (name[i] == u'\\')
             text += QStringLiteral("\\\\");
         else
