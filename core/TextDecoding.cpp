@@ -1,6 +1,7 @@
 #include "core/TextDecoding.h"
 
 #include "core/CodePoints.h"
+#include "core/EscapedBytes.h"
 #include "core/TextDecoder.h"
 
 #include <algorithm>
@@ -85,4 +86,20 @@ QString decodeText(QByteArrayView bytes)
 QString decodeUtf8(QByteArrayView bytes)
 {
     return decodeAs(TextEncoding::Utf8, bytes);
+}
+
+QByteArray encodeUtf8(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 3);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isEscapedByteAt(text, i))
+            continue;
+        bytes.append(text.sliced(runStart, i - runStart).toUtf8());
+        bytes.append(char(byteOfEscape(text.at(i).unicode())));
+        runStart = i + 1;
+    }
+    bytes.append(text.sliced(runStart).toUtf8());
+    return bytes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -36,6 +37,10 @@ QString decodeText(QByteArrayView bytes);
 
 // UTF-8 bytes as text, with no byte order mark looked for.
 QString decodeUtf8(QByteArrayView bytes);
+
+// The reverse of decodeUtf8: text as UTF-8, each escaped byte turned back
+// into the byte it stands for.
+QByteArray encodeUtf8(QStringView text);
 
 // Where character `characters` (counted from 0) of UTF-8 `bytes` starts, in
 // bytes, each invalid byte one character; the size when the text is

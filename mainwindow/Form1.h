@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ResultExport.h"
 #include "system/ContentTester.h"
 #include "system/FolderWalk.h"
 
@@ -81,6 +82,9 @@ public slots:
     void mnuLVPopupViewNot_Click();
     void mnuLVPopupViewInt_Click();
     void mnuFileOp_Click(int Index);
+    void mnuLVPopupCopyPath_Click();
+    void mnuLVPopupOpenFolder_Click();
+    void mnuLVPopupSaveAs_Click();
     void ListView1_ColumnClick(int Index);
     void ListView1_MouseUp(int Button);
     void ListView1_KeyUp(int KeyCode);
@@ -97,6 +101,9 @@ public:
     bool solveSize(qsizetype fileIndex);
     void wkgetfile(const QString &wkfile);
     void buildExclude();
+    // Writes every row of the result list, in display order, to the file at
+    // `path`; tells the user when that fails.
+    void saveResults(const QString &path, ResultExport::Format format);
 
     // -1 tells the caller to abandon the walk.
     short searchDir(const QString &folder, const QString &returnFolder);
@@ -119,6 +126,7 @@ private:
     void createControls();
     void createMenus();
     void createOptionsMenu();
+    void createListActionItems();
     void createHelpMenu();
     void connectResultList();
     // Runs `action` for every selected row, in display order, with `idx`
@@ -207,6 +215,9 @@ public:
     QAction *mnuLVPopupViewInt = nullptr;
     QMenu *mnuFileOperation = nullptr;
     QAction *mnuFileOp[5] = {}; // items 1 to 4
+    QAction *mnuLVPopupCopyPath = nullptr;
+    QAction *mnuLVPopupOpenFolder = nullptr;
+    QAction *mnuLVPopupSaveAs = nullptr;
     QMenu *mnuHelp = nullptr;
     QAction *mnuHelpCopyright = nullptr;
     QAction *mnuHelpAbout = nullptr;

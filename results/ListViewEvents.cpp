@@ -1,5 +1,6 @@
 // What the user does in the result list itself: sort by a column, open the
-// Options menu, delete with the Delete key, view with a double click.
+// Options menu, delete with the Delete key, view with a double click, copy
+// the paths with the copy key.
 #include "mainwindow/Form1.h"
 
 #include "core/NumberText.h"
@@ -40,6 +41,7 @@ void Form1::connectResultList()
     connect(ListView1, &ListView::MouseUp, this, &Form1::ListView1_MouseUp);
     connect(ListView1, &ListView::KeyUp, this, &Form1::ListView1_KeyUp);
     connect(ListView1, &ListView::DblClick, this, &Form1::ListView1_DblClick);
+    connect(ListView1, &ListView::CopyKey, this, &Form1::mnuLVPopupCopyPath_Click);
 }
 
 // A new column sorts ascending; the same column again reverses the order.

@@ -38,6 +38,7 @@ void Form1::createOptionsMenu()
         connect(item, &QAction::triggered, this, [this, index] { mnuFileOp_Click(index); });
     }
     mnuFileOp[4]->setVisible(false);
+    createListActionItems();
 }
 
 void Form1::selectedRowsPass(const std::function<void()> &action)

@@ -1,5 +1,6 @@
 #include "results/ShellRequests.h"
 
+#include "core/PathText.h"
 #include "system/DesktopLaunch.h"
 #include "system/FileManager.h"
 #include "system/FileNameCodec.h"
@@ -38,6 +39,26 @@ void showProperties(const QString &path, QWidget *owner)
     const QByteArray nativePath = FileNameCodec::encode(path);
     FileManager::showItemProperties(nativePath, owner,
                                     [nativePath, owner] { (new PropertiesDialog(nativePath, owner))->show(); });
+}
+
+void showInFolders(const QStringList &paths, QObject *context)
+{
+    if (paths.isEmpty())
+        return;
+    QList<QByteArray> nativePaths;
+    for (const QString &path : paths)
+        nativePaths.append(FileNameCodec::encode(path));
+    FileManager::showItems(nativePaths, context, [nativePaths] {
+        QList<QByteArray> folders;
+        for (const QByteArray &path : nativePaths) {
+            const QByteArray folder = PathText::parentFolder(path);
+            if (!folders.contains(folder))
+                folders.append(folder);
+        }
+        // A folder opens like a file, with the application for its type.
+        for (const QByteArray &folder : folders)
+            DesktopLaunch::openFile(folder);
+    });
 }
 
 quint32 getOpFlags()

@@ -4,10 +4,11 @@
 #include <QStringList>
 
 class FileOperationService;
+class QObject;
 class QWidget;
 
 // What the result actions ask of the desktop: open, edit, show
-// properties, and move, copy or delete through the file-operation service.
+// properties, show in their folders, and move, copy or delete through the file-operation service.
 namespace Search1 {
 
 // Opens a file's full path with the default application for its type, or
@@ -20,6 +21,11 @@ void runWithTextEditor(const QString &path);
 // Shows the file manager's properties dialog of the file, or ours, owned
 // by `owner`, when no file manager answers.
 void showProperties(const QString &path, QWidget *owner);
+
+// Asks the file manager to show the files, selected in their folders, in
+// one request; when none answers, opens each distinct folder holding them
+// with the desktop's default application for folders.
+void showInFolders(const QStringList &paths, QObject *context);
 
 // The request flags: deleted files stay recoverable in the trash.
 quint32 getOpFlags();

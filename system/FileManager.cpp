@@ -23,6 +23,24 @@ bool fileManagerAvailable(const QDBusConnection &bus)
     return activatable.isValid() && activatable.value().contains(service);
 }
 
+void callFileManager(const QString &method, const QStringList &uris, QObject *context, std::function<void()> fallback)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!fileManagerAvailable(bus)) {
+        fallback();
+        return;
+    }
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"), service, method);
+    call << uris << QString();
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, fallback] {
+        if (watcher->isError())
+            fallback();
+        watcher->deleteLater();
+    });
+}
+
 } // namespace
 
 QString fileUri(const QByteArray &path)
@@ -32,20 +50,16 @@ QString fileUri(const QByteArray &path)
 
 void showItemProperties(const QByteArray &path, QObject *context, std::function<void()> fallback)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!fileManagerAvailable(bus)) {
-        fallback();
-        return;
-    }
-    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
-                                                       service, QStringLiteral("ShowItemProperties"));
-    call << QStringList{fileUri(path)} << QString();
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, fallback] {
-        if (watcher->isError())
-            fallback();
-        watcher->deleteLater();
-    });
+    callFileManager(QStringLiteral("ShowItemProperties"), {fileUri(path)}, context, std::move(fallback));
+}
+
+void showItems(const QList<QByteArray> &paths, QObject *context, std::function<void()> fallback)
+{
+    QStringList uris;
+    uris.reserve(paths.size());
+    for (const QByteArray &path : paths)
+        uris.append(fileUri(path));
+    callFileManager(QStringLiteral("ShowItems"), uris, context, std::move(fallback));
 }
 
 } // namespace FileManager

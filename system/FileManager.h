@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <functional>
 
@@ -12,6 +13,11 @@ namespace FileManager {
 // `path` (file system bytes). Runs `fallback` instead, in the context of
 // `context`, when no file manager is there or it refuses.
 void showItemProperties(const QByteArray &path, QObject *context, std::function<void()> fallback);
+
+// Asks the file manager to show the files at `paths` (file system bytes)
+// selected in their folders, all in one request. Runs `fallback` instead,
+// as above, when no file manager is there or it refuses.
+void showItems(const QList<QByteArray> &paths, QObject *context, std::function<void()> fallback);
 
 // The file: URI of a path, any bytes escaped.
 QString fileUri(const QByteArray &path);

@@ -31,18 +31,7 @@ QByteArray encode(const QString &text)
 {
     if (!hasEscape(text))
         return text.toUtf8();
-    QByteArray bytes;
-    bytes.reserve(text.size() * 3);
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isEscapedByteAt(text, i))
-            continue;
-        bytes.append(QStringView(text).sliced(runStart, i - runStart).toUtf8());
-        bytes.append(char(byteOfEscape(text.at(i).unicode())));
-        runStart = i + 1;
-    }
-    bytes.append(QStringView(text).sliced(runStart).toUtf8());
-    return bytes;
+    return encodeUtf8(text);
 }
 
 QString displayText(const QString &text)

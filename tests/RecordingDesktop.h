@@ -2,7 +2,7 @@
 
 // A desktop for tests: a stand-in application that records the arguments
 // it is started with, registered as the default for PNG pictures, plain
-// text, mail and web addresses in configuration and data folders of the
+// text, folders, mail and web addresses in configuration and data folders of the
 // test's own.
 #include <QDir>
 #include <QFile>
@@ -29,12 +29,14 @@ public:
         QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         writeEntry(data, recorder, "viewer", "%f", "image/png;text/plain;");
         writeEntry(data, recorder, "editor", "%f", "image/png;text/plain;");
+        writeEntry(data, recorder, "folder", "%f", "inode/directory;");
         writeEntry(data, recorder, "browser", "%u", "x-scheme-handler/http;x-scheme-handler/https;");
         writeEntry(data, recorder, "mailer", "%u", "x-scheme-handler/mailto;");
         QFile defaults(config + "/mimeapps.list");
         QVERIFY(defaults.open(QIODevice::WriteOnly));
         defaults.write("[Default Applications]\nimage/png=tarn-test-viewer.desktop\n"
-                       "text/plain=tarn-test-editor.desktop\nx-scheme-handler/http=tarn-test-browser.desktop\n"
+                       "text/plain=tarn-test-editor.desktop\ninode/"
+                       "directory=tarn-test-folder.desktop\nx-scheme-handler/http=tarn-test-browser.desktop\n"
                        "x-scheme-handler/https=tarn-test-browser.desktop\n"
                        "x-scheme-handler/mailto=tarn-test-mailer.desktop\n");
         defaults.close();

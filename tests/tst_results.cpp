@@ -1,12 +1,11 @@
 // The result actions: the Options menu, the selected-rows pass, opening
 // files with the desktop's applications, properties and the requests to
 // the file-operation service.
-#include "MemoryStore.h"
+#include "DialogAnswers.h"
+#include "FakeFileManager.h"
 #include "RecordingDesktop.h"
+#include "ResultWindow.h"
 #include "TestTree.h"
-#include "mainwindow/Form1.h"
-#include "system/fileops/FileOperationService.h"
-#include "widgets/ListView.h"
 #include "widgets/PropertiesDialog.h"
 
 #include <QApplication>
@@ -21,57 +20,6 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-
-class RecordingService : public FileOperationService {
-public:
-    void run(const FileOperationRequest &request) override { requests.append(request); }
-    QList<FileOperationRequest> requests;
-};
-
-// A main window whose result list holds the given rows, some selected.
-struct Window {
-    MemoryStore store;
-    RecordingService service;
-    Form1 form{&store, &service};
-
-    void addRows(const QStringList &paths)
-    {
-        for (const QString &path : paths) {
-            const qsizetype slash = path.lastIndexOf(u'/');
-            form.ListView1->ListItems().Add(
-                ResultRow{path.mid(slash + 1), path.left(slash + 1), 0, 0, ResultRow::Finding::NotTested, 0});
-        }
-        form.ListView1->ListItems().Count();
-    }
-    void select(const QList<int> &rowNumbers)
-    {
-        for (int row : rowNumbers)
-            form.ListView1->selectionModel()->select(form.ListView1->model()->index(row - 1, 0),
-                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-};
-
-// Answers the folder browser once it is up: with `folder`, or cancels it
-// when `folder` is empty. Records the browser's title.
-void answerFolderBrowser(const QString &folder, QString *title)
-{
-    QTimer::singleShot(0, [folder, title] {
-        QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        *title = dialog->windowTitle();
-        if (folder.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        auto *nameBox = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        nameBox->setText(folder);
-        QTest::keyClick(nameBox, Qt::Key_Return);
-    });
-}
-
-} // namespace
 
 class TestResults : public QObject {
     Q_OBJECT
@@ -185,7 +133,7 @@ void TestResults::moveAndCopyAskForDestination()
     window.addRows({"/d/\u00e9t\u00e9.txt"});
     window.select({1});
     QString title;
-    answerFolderBrowser(destination.path(), &title);
+    answerFileDialog(destination.path(), &title);
     window.form.mnuFileOp[index]->trigger();
     QCOMPARE(title, QStringLiteral("Select the log file directory"));
     QCOMPARE(window.service.requests.size(), 1);
@@ -203,7 +151,7 @@ void TestResults::browserCancelledMakesNoRequest()
     window.addRows({"/d/a"});
     window.select({1});
     QString title;
-    answerFolderBrowser(QString(), &title);
+    answerFileDialog(QString(), &title);
     window.form.mnuFileOp_Click(2);
     QCOMPARE(title, QStringLiteral("Select the log file directory"));
     QVERIFY(window.service.requests.isEmpty());
@@ -216,7 +164,7 @@ void TestResults::copyWithNothingSelectedStillAsks()
     window.form.show();
     window.addRows({"/d/a", "/d/b"});
     QString title;
-    answerFolderBrowser(destination.path(), &title);
+    answerFileDialog(destination.path(), &title);
     window.form.mnuFileOp_Click(2);
     QCOMPARE(window.service.requests.size(), 1);
     QVERIFY(window.service.requests[0].sources.isEmpty());
@@ -294,25 +242,11 @@ void TestResults::propertiesWithoutFileManagerShowOwnDialogs()
     }
 }
 
-// A stand-in file manager on the session bus that records what it is asked.
-class FakeFileManager : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-public:
-    QStringList shown;
-public slots:
-    void ShowItemProperties(const QStringList &uris, const QString &) { shown << uris; }
-};
-
 void TestResults::propertiesGoToTheFileManager()
 {
     if (!QDBusConnection::sessionBus().isConnected())
         QSKIP("no session bus; run under dbus-run-session");
-    QDBusConnection fileManagerBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "file-manager");
     FakeFileManager fileManager;
-    QVERIFY(
-        fileManagerBus.registerObject("/org/freedesktop/FileManager1", &fileManager, QDBusConnection::ExportAllSlots));
-    QVERIFY(fileManagerBus.registerService("org.freedesktop.FileManager1"));
     Window window;
     window.addRows({"/d/with blank.txt"});
     window.select({1});
@@ -320,8 +254,6 @@ void TestResults::propertiesGoToTheFileManager()
     QTRY_COMPARE(fileManager.shown, QStringList({"file:///d/with%20blank.txt"}));
     QTest::qWait(100);
     QVERIFY(window.form.findChildren<PropertiesDialog *>().isEmpty());
-    fileManagerBus.unregisterService("org.freedesktop.FileManager1");
-    QDBusConnection::disconnectFromBus("file-manager");
 }
 
 namespace {

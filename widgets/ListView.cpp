@@ -17,6 +17,8 @@ ListView::ListView(QWidget *parent)
     setModel(model_);
     setUpReportView(*this);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header()->setTextElideMode(Qt::ElideRight);
     header()->setSortIndicatorShown(true);
@@ -46,6 +48,17 @@ void ListView::mouseReleaseEvent(QMouseEvent *event)
 {
     QTreeView::mouseReleaseEvent(event);
     emit MouseUp(int(event->button()));
+}
+
+// Replaces the view's own copy key, which copies the text of one cell.
+void ListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        emit CopyKey();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void ListView::keyReleaseEvent(QKeyEvent *event)

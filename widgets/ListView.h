@@ -7,8 +7,8 @@
 
 // The result list: a report view over the result model with the sort key
 // and order as properties. It tells its window of clicks on column headers,
-// released mouse buttons and keys, and double clicks; what they do is the
-// window's business.
+// released mouse buttons and keys, double clicks and the copy key; what
+// they do is the window's business. Selected rows drag out as files.
 class ListView : public QTreeView {
     Q_OBJECT
     Q_PROPERTY(int SortKey READ SortKey WRITE setSortKey)
@@ -40,9 +40,12 @@ signals:
     // key held down counts once.
     void KeyUp(int key);
     void DblClick();
+    // The copy key (Ctrl+C) pressed in the list.
+    void CopyKey();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     // A row's tooltip is made here rather than by the model, so that only a

@@ -1,8 +1,10 @@
 #include "widgets/ResultListModel.h"
 
+#include "system/FileMimeData.h"
 #include "system/FileNameCodec.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -79,6 +81,38 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
     if (role == Qt::TextAlignmentRole)
         return int(columnFormats[section].alignment);
     return {};
+}
+
+Qt::ItemFlags ResultListModel::flags(const QModelIndex &index) const
+{
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
+QStringList ResultListModel::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+}
+
+// One path a row, in display order, however many of its cells `indexes` holds.
+QMimeData *ResultListModel::mimeData(const QModelIndexList &indexes) const
+{
+    std::set<int> displayRows;
+    for (const QModelIndex &index : indexes) {
+        if (index.isValid() && size_t(index.row()) < order_.size())
+            displayRows.insert(index.row());
+    }
+    QStringList paths;
+    for (int displayRow : displayRows) {
+        const ResultRowView row = rows_.view(order_[size_t(displayRow)]);
+        paths.append(row.folder.toString() + row.name.toString());
+    }
+    return FileMimeData::forPaths(paths);
+}
+
+Qt::DropActions ResultListModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::LinkAction;
 }
 
 void ResultListModel::clear()

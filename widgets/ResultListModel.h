@@ -30,6 +30,13 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Rows are dragged out as the files they name (see FileMimeData.h),
+    // copied or linked by the receiver, never moved.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+
     void clear();
     void add(const ResultRow &row);
     // Rows held, those not yet merged into view included.
