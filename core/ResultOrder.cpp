@@ -2,7 +2,6 @@
 
 #include "core/CodePoints.h"
 
-#include <array>
 #include <bit>
 
 namespace ResultOrder {
@@ -41,17 +40,48 @@ int compareNumbers(QStringView a, qsizetype &ia, QStringView b, qsizetype &ib)
     return a.sliced(startA, lengthA).compare(b.sliced(startB, lengthB));
 }
 
-constexpr int prefixUnits = 8;
-using PrefixUnits = std::array<char16_t, prefixUnits>;
-
-NamePrefix packed(const PrefixUnits &units)
-{
-    NamePrefix prefix;
-    for (int unit = 0; unit < prefixUnits / 2; ++unit) {
-        prefix.high |= quint64(units[unit]) << (48 - 16 * unit);
-        prefix.low |= quint64(units[unit + prefixUnits / 2]) << (48 - 16 * unit);
+// The bytes of a name prefix as they are written, up to its sixteen; the
+// rest stays 0.
+class PrefixWriter {
+public:
+    bool full() const { return used_ == size; }
+    void put(quint32 byte)
+    {
+        if (full())
+            return;
+        quint64 &word = used_ < size / 2 ? prefix_.high : prefix_.low;
+        word |= quint64(byte & 0xFF) << (56 - 8 * (used_ % (size / 2)));
+        ++used_;
     }
-    return prefix;
+    // `count` bytes of `value`, the highest first.
+    void putValue(quint32 value, int count)
+    {
+        for (int byte = count - 1; byte >= 0; --byte)
+            put(value >> (8 * byte));
+    }
+    NamePrefix prefix() const { return prefix_; }
+
+private:
+    static constexpr int size = 16;
+    NamePrefix prefix_;
+    int used_ = 0;
+};
+
+// A folded UTF-16 unit in one byte (ASCII), two (below U+4000) or three
+// bytes, the first byte telling which: codes compare as the units do, and
+// none is the start of another.
+void putUnit(PrefixWriter &writer, char16_t unit)
+{
+    if (unit < 0x80) {
+        writer.put(unit);
+    } else if (unit < 0x4000) {
+        writer.put(0x80u | quint32(unit >> 8));
+        writer.put(unit);
+    } else {
+        writer.put(0xC0u | quint32(unit >> 14));
+        writer.put(quint32(unit >> 8) & 0x3Fu);
+        writer.put(unit);
+    }
 }
 
 template <typename T>
@@ -100,45 +130,47 @@ int naturalCompare(QStringView a, QStringView b)
     return a.compare(b);
 }
 
-// Eight 16-bit units, the first in the highest bits of `high`: each
-// character folded, and each run of digits as a unit in the band of the
-// digits that gives its length without leading zeros, then those digits, so
-// that numbers compare by value and against other characters as a digit
-// does. The name's end, which comes before any character, is a 1 (U+0001
-// would be too, but equal units only ever send the names to be compared). A
+// Sixteen bytes, the first in the highest bits of `high`: each character
+// folded, in a code that keeps the order of the units (putUnit), and each
+// run of digits as a byte in the band of the digits that gives its length
+// without leading zeros, so that it compares against other characters as a
+// digit does and shorter numbers come first, then its value in two, three
+// or four bytes by that length, so that numbers of one length compare by
+// value. The name's end, which comes before any character, is a 1 (U+0001
+// is too, but equal bytes only ever send the names to be compared). A
 // surrogate (folded as a pair) or a number of nine digits or more (its
-// length no longer fits the band) leaves the rest 0, which no folded
-// character is.
+// length no longer fits the band) leaves the rest 0, which starts no code:
+// a 0 where the prefixes first differ leaves the order to the names.
 NamePrefix namePrefix(QStringView name)
 {
     constexpr qsizetype longestNumber = 8;
-    constexpr char16_t nameEnd = 1;
-    PrefixUnits units{};
-    int used = 0;
+    constexpr quint32 nameEnd = 1;
+    PrefixWriter writer;
     qsizetype i = 0;
-    while (i < name.size() && used < prefixUnits) {
+    while (i < name.size() && !writer.full()) {
         const char16_t unit = name[i].unicode();
         if (QChar::isSurrogate(unit))
-            return packed(units);
+            return writer.prefix();
         if (!isDigit(unit)) {
-            units[used++] = QChar::toCaseFolded(unit);
+            putUnit(writer, QChar::toCaseFolded(unit));
             ++i;
             continue;
         }
         while (i < name.size() && name[i] == u'0')
             ++i;
         const qsizetype digits = i;
-        while (i < name.size() && isDigit(name[i].unicode()))
-            ++i;
-        if (i - digits > longestNumber)
-            return packed(units);
-        units[used++] = char16_t(u'0' + (i - digits));
-        for (qsizetype d = digits; d < i && used < prefixUnits; ++d)
-            units[used++] = name[d].unicode();
+        quint32 value = 0;
+        for (; i < name.size() && isDigit(name[i].unicode()) && i - digits <= longestNumber; ++i)
+            value = value * 10 + quint32(name[i].unicode() - u'0');
+        const qsizetype length = i - digits;
+        if (length > longestNumber)
+            return writer.prefix();
+        writer.put(u'0' + quint32(length));
+        writer.putValue(value, length <= 4 ? 2 : (length <= 7 ? 3 : 4));
     }
-    if (i == name.size() && used < prefixUnits)
-        units[used] = nameEnd;
-    return packed(units);
+    if (i == name.size())
+        writer.put(nameEnd);
+    return writer.prefix();
 }
 
 int comparePrefixes(NamePrefix a, NamePrefix b)
@@ -149,12 +181,13 @@ int comparePrefixes(NamePrefix a, NamePrefix b)
     const quint64 differing = wordA ^ wordB;
     if (differing == 0)
         return 0;
-    // The units before the first differing one are equal, so usable in both.
-    const int shift = 48 - std::countl_zero(differing) / 16 * 16;
-    const auto unitA = char16_t(wordA >> shift), unitB = char16_t(wordB >> shift);
-    if (unitA == 0 || unitB == 0)
+    // The bytes before the first differing one are equal, so the codes
+    // there are the same ones.
+    const int shift = 56 - std::countl_zero(differing) / 8 * 8;
+    const auto byteA = quint8(wordA >> shift), byteB = quint8(wordB >> shift);
+    if (byteA == 0 || byteB == 0)
         return 0;
-    return unitA < unitB ? -1 : 1;
+    return byteA < byteB ? -1 : 1;
 }
 
 int compareRows(const ResultRowView &a, const ResultRowView &b, int column)

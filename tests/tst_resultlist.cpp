@@ -120,10 +120,11 @@ void TestResultList::naturalCompare()
 
 // Many names alike in their first characters, so that the prefixes often
 // decide: letters in both cases, digits with zeros, punctuation, a control
-// character, non-ASCII letters and a character outside the first plane.
+// character, non-ASCII letters of each code length and a character outside
+// the first plane.
 void TestResultList::prefixesAgreeWithNames()
 {
-    const QString alphabet = QStringLiteral("aAbB009-._\u0001\u00e9\u00c9\u212a\U00010400");
+    const QString alphabet = QStringLiteral("aAbB009-._\u0001\u00e9\u00c9\u0416\u212a\u8a9e\U00010400");
     QRandomGenerator random(7);
     const auto randomName = [&] {
         QString name;
