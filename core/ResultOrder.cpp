@@ -101,6 +101,10 @@ int compareFindings(const ResultRowView &a, const ResultRowView &b)
 
 int naturalCompare(QStringView a, QStringView b)
 {
+    // Names found many times over (README, __init__.py) are compared whole
+    // at once.
+    if (a == b)
+        return 0;
     qsizetype ia = 0, ib = 0;
     while (ia < a.size() && ib < b.size()) {
         const char16_t ca = a[ia].unicode();
