@@ -13,6 +13,8 @@
 #include "widgets/Twips.h"
 #include "widgets/UpDown.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -159,7 +161,16 @@ void Form1::createStatusBar()
         bar->addPermanentWidget(Panel[panel - 1], stretches[panel - 1]);
     }
     Panel5 = named(new StatusPanel(bar), QStringLiteral("Panel5"));
-    bar->addPermanentWidget(Panel5, 4);
+    bar->addPermanentWidget(Panel5);
+    fitFifthPanel();
+}
+
+// The fifth panel takes half of the width the window has beyond its design
+// width, so that the four before it never have less room than at the
+// design size; its whole text is also its tooltip.
+void Form1::fitFifthPanel()
+{
+    Panel5->setFixedWidth(std::max(0, (width() - Twips::toPixelsX(this, designClientWidth)) / 2));
 }
 
 void Form1::setPanelText(int panel, const QString &text)

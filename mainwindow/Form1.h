@@ -139,6 +139,7 @@ private:
     QWidget *createDatePage(QWidget *parent);
     void createButtonFrame(QWidget *parent);
     void createStatusBar();
+    void fitFifthPanel();
     void connectStatusPanels();
     void setPanelText(int panel, const QString &text);
     // The fifth panel: the counts while a search runs, refreshed by a timer

@@ -55,5 +55,7 @@ void Form1::showCriteriaSummary()
 {
     if (searchProgressTimer->isActive())
         return;
-    Panel5->setText(criteriaSummary(criteriaInForce()));
+    const QString summary = criteriaSummary(criteriaInForce());
+    Panel5->setText(summary);
+    Panel5->setToolTip(summary);
 }

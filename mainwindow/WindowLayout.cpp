@@ -44,6 +44,7 @@ void Form1::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     settleStoredSize();
     Form_Resize();
+    fitFifthPanel();
 }
 
 // The criteria area and the result list follow the outer size; the button

@@ -114,6 +114,7 @@ private slots:
     void searchPanelNamesTheCriteriaInForce_data();
     void searchPanelNamesTheCriteriaInForce();
     void criterionChangedDuringASearchShowsAfterIt();
+    void searchPanelTakesOnlyRoomBeyondTheDesignSize();
     void columnsSurviveARestart();
     void damagedColumnsGiveTheDesignedLayout_data();
     void damagedColumnsGiveTheDesignedLayout();
@@ -306,6 +307,22 @@ void TestListInfo::criterionChangedDuringASearchShowsAfterIt()
     search(form, tree.path(QStringLiteral("F")));
     QVERIFY2(seen.endsWith(QStringLiteral(" examined")), qPrintable(seen));
     QVERIFY2(form.Panel5->text().endsWith(QStringLiteral(" \u00B7 excluding *.tmp")), qPrintable(form.Panel5->text()));
+}
+
+// The four panels before it keep the room they have at the design size.
+void TestListInfo::searchPanelTakesOnlyRoomBeyondTheDesignSize()
+{
+    MemoryStore store;
+    Form1 form(&store);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const int designWidth = form.width();
+    QCOMPARE(form.Panel5->width(), 0);
+    const int fourPanels = form.Panel[3]->geometry().right() - form.Panel[0]->x();
+    form.resize(designWidth + 200, form.height());
+    QTRY_COMPARE(form.Panel5->width(), 100);
+    QVERIFY(form.Panel[3]->geometry().right() - form.Panel[0]->x() >= fourPanels);
+    QCOMPARE(form.Panel5->toolTip(), form.Panel5->text());
 }
 
 void TestListInfo::columnsSurviveARestart()
