@@ -72,7 +72,7 @@ QByteArray pathList(const QList<ResultRow> &rows)
 {
     QByteArray text;
     for (const ResultRow &row : rows)
-        text += encodeUtf8(QString(row.folder + row.name)) + '\n';
+        text += encodeUtf8(ResultText::fullPath(row)) + '\n';
     return text;
 }
 

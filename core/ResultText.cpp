@@ -11,6 +11,11 @@ QString folderText(const QString &folder)
     return PathText::withTrailingSlash(folder);
 }
 
+QString fullPath(const ResultRowView &row)
+{
+    return row.folder.toString() + row.name.toString();
+}
+
 QString groupedNumber(qint64 value, const QLocale &locale)
 {
     QLocale grouping = locale;

@@ -14,6 +14,9 @@ enum Column { Name, InFolder, SizeKb, DateTime, Result, ColumnCount };
 // ends in one (the root).
 QString folderText(const QString &folder);
 
+// The full path of a row's file: its folder text and its name.
+QString fullPath(const ResultRowView &row);
+
 // A whole number with the locale's digit grouping.
 QString groupedNumber(qint64 value, const QLocale &locale);
 

@@ -104,8 +104,7 @@ QMimeData *ResultListModel::mimeData(const QModelIndexList &indexes) const
     }
     QStringList paths;
     for (int displayRow : displayRows) {
-        const ResultRowView row = rows_.view(order_[size_t(displayRow)]);
-        paths.append(row.folder.toString() + row.name.toString());
+        paths.append(ResultText::fullPath(rows_.view(order_[size_t(displayRow)])));
     }
     return FileMimeData::forPaths(paths);
 }

@@ -32,7 +32,8 @@ QString matchLineHtml(const MatchLine &line)
 
 QString matchToolTip(const ResultRow &row, qint64 matchLength)
 {
-    const std::optional<QByteArray> bytes = readFileBytes(FileNameCodec::encode(row.folder + row.name), maxReadBytes);
+    const std::optional<QByteArray> bytes =
+        readFileBytes(FileNameCodec::encode(ResultText::fullPath(row)), maxReadBytes);
     if (!bytes)
         return QStringLiteral("The file cannot be read.");
     const bool textContinues = bytes->size() >= maxReadBytes;
@@ -51,7 +52,7 @@ QString text(const ResultRow &row, qint64 matchLength, const QLocale &locale)
 {
     if (row.finding == ResultRow::Finding::Position)
         return matchToolTip(row, matchLength);
-    return singleLineHtml(shownHtml(row.folder + row.name)
+    return singleLineHtml(shownHtml(ResultText::fullPath(row))
                           + QStringLiteral("<br>%1 bytes").arg(ResultText::groupedNumber(row.size, locale)));
 }
 
