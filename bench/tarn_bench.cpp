@@ -17,8 +17,18 @@
 #include <QRadioButton>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
+
+// Processor time the process has used so far, in milliseconds: user and system.
+std::pair<double, double> processorMs()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {ms(usage.ru_utime), ms(usage.ru_stime)};
+}
 
 void dumpRows(Form1 &form, const QString &path)
 {
@@ -64,14 +74,18 @@ int main(int argc, char *argv[])
     form.chkSCase->setChecked(parser.isSet(caseSensitive));
     form.chkSearch[parser.isSet(criteria) ? 1 : 0]->setChecked(true);
 
+    const auto [userBefore, systemBefore] = processorMs();
     QElapsedTimer timer;
     timer.start();
     form.Command1_Click();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const auto [userAfter, systemAfter] = processorMs();
 
     const long peakKb = statusKb("VmHWM:");
-    std::printf("{\"ms\": %.3f, \"rows\": %lld, \"idle_rss_kb\": %ld, \"peak_rss_kb\": %ld}\n", ms,
-                static_cast<long long>(form.getLVI()), idleKb, peakKb);
+    std::printf("{\"ms\": %.3f, \"user_ms\": %.0f, \"system_ms\": %.0f, \"rows\": %lld, \"idle_rss_kb\": %ld, "
+                "\"peak_rss_kb\": %ld}\n",
+                ms, userAfter - userBefore, systemAfter - systemBefore, static_cast<long long>(form.getLVI()), idleKb,
+                peakKb);
     if (parser.isSet(dump))
         dumpRows(form, parser.value(dump));
     return 0;

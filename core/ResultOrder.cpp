@@ -2,15 +2,21 @@
 
 #include "core/CodePoints.h"
 
-#include <bit>
 
 namespace ResultOrder {
 
 namespace {
 
+constexpr quint64 wholeName = 1;
+
 bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
 }
 
 // The character at `i`, case-folded; `i` moves past it.
@@ -58,6 +64,14 @@ public:
     {
         for (int byte = count - 1; byte >= 0; --byte)
             put(value >> (8 * byte));
+    }
+    // The last byte says whether the prefix holds the whole name exactly
+    // (1); where it does not, a 1 there, as code, is left to the names.
+    void markWhole(bool whole)
+    {
+        const quint64 last = prefix_.low & 0xFF;
+        if (whole || last == wholeName)
+            prefix_.low = (prefix_.low & ~quint64(0xFF)) | (whole ? wholeName : 0);
     }
     NamePrefix prefix() const { return prefix_; }
 
@@ -116,8 +130,8 @@ int naturalCompare(QStringView a, QStringView b)
         }
         // Most names are ASCII: compare those without the Unicode tables.
         if (ca < 0x80 && cb < 0x80) {
-            const char16_t la = (ca >= 'A' && ca <= 'Z') ? ca + 32 : ca;
-            const char16_t lb = (cb >= 'A' && cb <= 'Z') ? cb + 32 : cb;
+            const char16_t la = asciiLower(ca);
+            const char16_t lb = asciiLower(cb);
             if (la != lb)
                 return la < lb ? -1 : 1;
             ++ia;
@@ -145,21 +159,30 @@ int naturalCompare(QStringView a, QStringView b)
 // surrogate (folded as a pair) or a number of nine digits or more (its
 // length no longer fits the band) leaves the rest 0, which starts no code:
 // a 0 where the prefixes first differ leaves the order to the names.
+// The last byte is 1 only where the code holds the whole name and reads
+// back to it alone (see markWhole): nothing folded, no leading zero left
+// out, no U+0001 that could be taken for the end. Two such prefixes that
+// are equal are one name, which is what most ties in a large tree are
+// (README, __init__.py).
 NamePrefix namePrefix(QStringView name)
 {
     constexpr qsizetype longestNumber = 8;
     constexpr quint32 nameEnd = 1;
     PrefixWriter writer;
+    bool exact = true;
     qsizetype i = 0;
     while (i < name.size() && !writer.full()) {
         const char16_t unit = name[i].unicode();
         if (QChar::isSurrogate(unit))
             return writer.prefix();
         if (!isDigit(unit)) {
-            putUnit(writer, QChar::toCaseFolded(unit));
+            const char16_t folded = unit < 0x80 ? asciiLower(unit) : char16_t(QChar::toCaseFolded(unit));
+            exact = exact && folded == unit && unit != nameEnd;
+            putUnit(writer, folded);
             ++i;
             continue;
         }
+        exact = exact && unit != u'0';
         while (i < name.size() && name[i] == u'0')
             ++i;
         const qsizetype digits = i;
@@ -172,26 +195,11 @@ NamePrefix namePrefix(QStringView name)
         writer.put(u'0' + quint32(length));
         writer.putValue(value, length <= 4 ? 2 : (length <= 7 ? 3 : 4));
     }
-    if (i == name.size())
+    const bool ended = i == name.size() && !writer.full();
+    if (ended)
         writer.put(nameEnd);
+    writer.markWhole(ended && exact);
     return writer.prefix();
-}
-
-int comparePrefixes(NamePrefix a, NamePrefix b)
-{
-    const bool highDiffers = a.high != b.high;
-    const quint64 wordA = highDiffers ? a.high : a.low;
-    const quint64 wordB = highDiffers ? b.high : b.low;
-    const quint64 differing = wordA ^ wordB;
-    if (differing == 0)
-        return 0;
-    // The bytes before the first differing one are equal, so the codes
-    // there are the same ones.
-    const int shift = 56 - std::countl_zero(differing) / 8 * 8;
-    const auto byteA = quint8(wordA >> shift), byteB = quint8(wordB >> shift);
-    if (byteA == 0 || byteB == 0)
-        return 0;
-    return byteA < byteB ? -1 : 1;
 }
 
 int compareRows(const ResultRowView &a, const ResultRowView &b, int column)

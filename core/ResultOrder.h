@@ -4,6 +4,9 @@
 
 #include <QStringView>
 
+#include <bit>
+#include <optional>
+
 // How the result list orders its rows: each column by what it means.
 namespace ResultOrder {
 
@@ -20,9 +23,27 @@ struct NamePrefix {
     quint64 low = 0;
 };
 NamePrefix namePrefix(QStringView name);
-// Negative or positive as naturalCompare orders the names; zero where the
-// prefixes cannot tell and the names must be compared.
-int comparePrefixes(NamePrefix a, NamePrefix b);
+
+// Negative or positive as naturalCompare orders the names, zero where the
+// prefixes show the names are the same; nothing where the prefixes cannot
+// tell and the names must be compared. Inline: a sort asks it millions of
+// times.
+inline std::optional<int> comparePrefixes(NamePrefix a, NamePrefix b)
+{
+    const bool highDiffers = a.high != b.high;
+    const quint64 wordA = highDiffers ? a.high : a.low;
+    const quint64 wordB = highDiffers ? b.high : b.low;
+    const quint64 differing = wordA ^ wordB;
+    if (differing == 0)
+        return (a.low & 0xFF) == 1 ? std::optional<int>(0) : std::nullopt;
+    // The bytes before the first differing one are equal, so the codes
+    // there are the same ones; a 0 starts no code.
+    const int shift = 56 - std::countl_zero(differing) / 8 * 8;
+    const auto byteA = quint8(wordA >> shift), byteB = quint8(wordB >> shift);
+    if (byteA == 0 || byteB == 0)
+        return std::nullopt;
+    return byteA < byteB ? -1 : 1;
+}
 
 // Negative, zero or positive as row a comes before, with or after row b
 // when the list is ordered ascending by `column`.

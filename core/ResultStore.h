@@ -18,6 +18,7 @@ public:
 
     qsizetype size() const { return qsizetype(rows_.size()); }
     ResultRowView view(qsizetype index) const;
+    QStringView name(qsizetype index) const { return nameOf(rows_[size_t(index)]); }
     ResultRow row(qsizetype index) const;
 
 private:

@@ -99,6 +99,20 @@ void TestResultList::naturalCompare_data()
                                               << "n-5" << 1;
     QTest::newRow("only zeros") << "x0b"
                                 << "x00a" << 1;
+    QTest::newRow("U+0001 where the end would be") << "abcdefghijklmn"
+                                                   << "abcdefghijklmn\u0001" << -1;
+    QTest::newRow("U+0001 then more") << "abcdefghijklmn"
+                                      << "abcdefghijklmn\u0001z" << -1;
+    QTest::newRow("end in the last byte") << "abcdefghijklmno"
+                                          << "abcdefghijklmno" << 0;
+    QTest::newRow("end in the last byte, case") << "abcdefghijklmno"
+                                                << "abcdefghijklmnO" << 1;
+    QTest::newRow("same name with a zero") << "x0"
+                                           << "x0" << 0;
+    QTest::newRow("same name past the prefix") << "a-very-long-file-name.txt"
+                                               << "a-very-long-file-name.txt" << 0;
+    QTest::newRow("number with ones in its value") << "ab257"
+                                                   << "ab257\u0001" << -1;
     QTest::newRow("nine digits") << "a123456789"
                                  << "a99999999" << 1;
 }
@@ -112,19 +126,23 @@ void TestResultList::naturalCompare()
     QCOMPARE((result > 0) - (result < 0), sign);
     const int reverse = ResultOrder::naturalCompare(b, a);
     QCOMPARE((reverse > 0) - (reverse < 0), -sign);
-    // The prefixes order a pair only as the whole names do.
-    const int byPrefix = ResultOrder::comparePrefixes(ResultOrder::namePrefix(a), ResultOrder::namePrefix(b));
-    if (byPrefix != 0)
-        QCOMPARE((byPrefix > 0) - (byPrefix < 0), sign);
+    // The prefixes order a pair only as the whole names do, and call only
+    // one name the same.
+    const std::optional<int> byPrefix =
+        ResultOrder::comparePrefixes(ResultOrder::namePrefix(a), ResultOrder::namePrefix(b));
+    if (byPrefix == 0)
+        QCOMPARE(a, b);
+    else if (byPrefix)
+        QCOMPARE((*byPrefix > 0) - (*byPrefix < 0), sign);
 }
 
 // Many names alike in their first characters, so that the prefixes often
 // decide: letters in both cases, digits with zeros, punctuation, a control
 // character, non-ASCII letters of each code length and a character outside
-// the first plane.
+// the first plane. Where the prefixes call two names the same, they must be.
 void TestResultList::prefixesAgreeWithNames()
 {
-    const QString alphabet = QStringLiteral("aAbB009-._\u0001\u00e9\u00c9\u0416\u212a\u8a9e\U00010400");
+    const QString alphabet = QStringLiteral("aAbB0019-._\u0001\u00e9\u00c9\u0416\u212a\u8a9e\U00010400");
     QRandomGenerator random(7);
     const auto randomName = [&] {
         QString name;
@@ -136,11 +154,28 @@ void TestResultList::prefixesAgreeWithNames()
         }
         return name;
     };
+    // The second name is often the first as it is or changed in one place,
+    // so that same names and names alike to their end come up.
+    const auto relatedName = [&](QString name) {
+        switch (random.bounded(4)) {
+        case 0:
+            return randomName();
+        case 1:
+            return name;
+        case 2:
+            return name + randomName().left(1);
+        default:
+            name[random.bounded(name.size())] = alphabet[random.bounded(10)];
+            return name;
+        }
+    };
     for (int pair = 0; pair < 20000; ++pair) {
-        const QString a = randomName(), b = randomName();
-        const int byPrefix = ResultOrder::comparePrefixes(ResultOrder::namePrefix(a), ResultOrder::namePrefix(b));
+        const QString a = randomName(), b = relatedName(a);
+        const std::optional<int> byPrefix =
+            ResultOrder::comparePrefixes(ResultOrder::namePrefix(a), ResultOrder::namePrefix(b));
         const int byName = ResultOrder::naturalCompare(a, b);
-        if (byPrefix != 0 && (byPrefix < 0) != (byName < 0))
+        const bool agrees = !byPrefix || (*byPrefix == 0 ? a == b : (*byPrefix < 0) == (byName < 0));
+        if (!agrees)
             QFAIL(qPrintable(QStringLiteral("%1 against %2").arg(a, b)));
     }
 }

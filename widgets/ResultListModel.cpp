@@ -192,18 +192,27 @@ void ResultListModel::setSorting(int key, Qt::SortOrder order)
 bool ResultListModel::comesBefore(quint32 a, quint32 b) const
 {
     const bool byName = sortKey_ == ResultText::Name;
-    return comesBefore(byName ? ResultOrder::comparePrefixes(namePrefixes_[a], namePrefixes_[b]) : 0, a, b);
+    return comesBefore(byName ? ResultOrder::comparePrefixes(namePrefixes_[a], namePrefixes_[b]) : std::nullopt, a,
+                       b);
 }
 
-// `byPrefix`: the order of the rows' name prefixes, 0 where they cannot tell
-// or the rows are not ordered by name.
-bool ResultListModel::comesBefore(int byPrefix, quint32 a, quint32 b) const
+// `byPrefix`: the order of the rows' name prefixes, nothing where they
+// cannot tell or the rows are not ordered by name.
+bool ResultListModel::comesBefore(std::optional<int> byPrefix, quint32 a, quint32 b) const
 {
-    int byColumn = byPrefix != 0 ? byPrefix : ResultOrder::compareRows(rows_.view(a), rows_.view(b), sortKey_);
+    int byColumn = byPrefix ? *byPrefix : compareInSortColumn(a, b);
     if (sortOrder_ == Qt::DescendingOrder)
         byColumn = -byColumn;
     // Rows equal in the sort column keep the order in which they were found.
     return byColumn != 0 ? byColumn < 0 : a < b;
+}
+
+int ResultListModel::compareInSortColumn(quint32 a, quint32 b) const
+{
+    // By name only the names are read, not the rows' other facts.
+    if (sortKey_ == ResultText::Name)
+        return ResultOrder::naturalCompare(rows_.name(a), rows_.name(b));
+    return ResultOrder::compareRows(rows_.view(a), rows_.view(b), sortKey_);
 }
 
 // By name, each row's prefix is copied next to its index first, so that

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QLocale>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 // The rows of the result list, kept in the order of one column. Rows added
@@ -54,7 +55,8 @@ public:
 
 private:
     bool comesBefore(quint32 a, quint32 b) const;
-    bool comesBefore(int byPrefix, quint32 a, quint32 b) const;
+    bool comesBefore(std::optional<int> byPrefix, quint32 a, quint32 b) const;
+    int compareInSortColumn(quint32 a, quint32 b) const;
     void sortRows(std::vector<quint32>::iterator first, std::vector<quint32>::iterator last) const;
     void updatePersistentIndexes(const std::vector<quint32> &oldOrder);
 
