@@ -2,7 +2,6 @@
 
 #include "core/CodePoints.h"
 
-
 namespace ResultOrder {
 
 namespace {

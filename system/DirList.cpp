@@ -41,26 +41,52 @@ bool DirList::setPath(const QString &path)
     const bool sameFolder = !chain_.empty() && nativePath_ == native;
     const qsizetype childNameAt = childNameOffset(native);
     const bool child = childNameAt > 0;
-    const bool pseudoAllowed = !(child || sameFolder) || chain_.front().listing->pseudoFileSystem;
-    std::optional<FolderListing> listing = child
-        ? FolderReader::readChild(*chain_.back().listing, native.mid(childNameAt), pseudoAllowed)
-        : FolderReader::read(native, pseudoAllowed);
-    if (!listing)
-        return false;
-    if (sameFolder)
-        chain_.pop_back();
-    else if (!child)
-        chain_.clear();
-    if (isAncestorFolder(*listing)) {
-        // A folder that contains itself through a bind mount: list nothing.
-        listing->subFolders.clear();
-        listing->files.clear();
+    std::shared_ptr<const FolderListing> listing = child ? readAheadChild(native.mid(childNameAt)) : nullptr;
+    if (!listing) {
+        const bool pseudoAllowed = !(child || sameFolder) || chain_.front().listing->pseudoFileSystem;
+        std::optional<FolderListing> read = child
+            ? FolderReader::readChild(*chain_.back().listing, native.mid(childNameAt), pseudoAllowed)
+            : FolderReader::read(native, pseudoAllowed);
+        if (!read)
+            return false;
+        if (sameFolder)
+            chain_.pop_back();
+        else if (!child)
+            chain_.clear();
+        if (isAncestorFolder(*read)) {
+            // A folder that contains itself through a bind mount: list nothing.
+            read->subFolders.clear();
+            read->files.clear();
+        }
+        listing = std::make_shared<const FolderListing>(std::move(*read));
     }
-    chain_.push_back({std::make_shared<const FolderListing>(std::move(*listing)), native.size()});
+    chain_.push_back({std::move(listing), native.size()});
     nativePath_ = native;
     path_ = absolute;
     emit Change();
     return true;
+}
+
+void DirList::startReadAhead()
+{
+    if (chain_.empty())
+        return;
+    readAhead_ = std::make_unique<FolderReadAhead>(chain_.back().listing, chain_.front().listing->pseudoFileSystem);
+}
+
+void DirList::stopReadAhead()
+{
+    readAhead_.reset();
+}
+
+// A listing read ahead serves only where the folder is not one of its own
+// ancestors, which a listing of its own must show empty.
+std::shared_ptr<const FolderListing> DirList::readAheadChild(const QByteArray &name) const
+{
+    if (!readAhead_)
+        return nullptr;
+    std::shared_ptr<const FolderListing> listing = readAhead_->take(*chain_.back().listing, name);
+    return listing && !isAncestorFolder(*listing) ? listing : nullptr;
 }
 
 qsizetype DirList::ListCount() const

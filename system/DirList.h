@@ -1,5 +1,6 @@
 #pragma once
 
+#include "system/FolderReadAhead.h"
 #include "system/FolderReader.h"
 
 #include <QObject>
@@ -26,6 +27,14 @@ public:
     QString List(qsizetype i) const;
     qsizetype ListIndex() const { return -1; }
 
+    // From now on the folders below the current one are listed ahead, on
+    // a thread of their own, for the walk that follows (see FolderReadAhead);
+    // until stopReadAhead().
+    void startReadAhead();
+    void stopReadAhead();
+    // Whether the folders below have all been read ahead.
+    bool readAheadFinished() const { return readAhead_ && readAhead_->finished(); }
+
     // The listing of a folder the list shows now or passed on the way down
     // to it; null for any other folder.
     std::shared_ptr<const FolderListing> cachedListing(const QByteArray &nativePath) const;
@@ -47,9 +56,11 @@ private:
     qsizetype childNameOffset(const QByteArray &nativePath) const;
     bool isLevelPath(const Level &level, const QByteArray &nativePath) const;
     bool isAncestorFolder(const FolderListing &listing) const;
+    std::shared_ptr<const FolderListing> readAheadChild(const QByteArray &name) const;
 
     QString path_;
     QByteArray nativePath_;
     // The folders from the first one set down to the current one.
     std::vector<Level> chain_;
+    std::unique_ptr<FolderReadAhead> readAhead_;
 };

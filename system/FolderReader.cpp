@@ -130,6 +130,8 @@ std::optional<FolderListing> listOpenFolder(int fd, bool pseudoAllowed, const Fo
         return std::nullopt;
     listing.device = info.st_dev;
     listing.inode = info.st_ino;
+    listing.modified = info.st_mtim;
+    listing.changed = info.st_ctim;
     if (parent && parent->device == listing.device) {
         listing.pseudoFileSystem = parent->pseudoFileSystem;
     } else {
@@ -142,6 +144,11 @@ std::optional<FolderListing> listOpenFolder(int fd, bool pseudoAllowed, const Fo
 }
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+
+bool sameTime(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 } // namespace
 
@@ -169,6 +176,14 @@ std::optional<FolderListing> readChild(const FolderListing &parent, const QByteA
 {
     return listOpenFolder(openat(parent.folder.get(), name.constData(), folderFlags | O_NOFOLLOW), pseudoAllowed,
                           &parent);
+}
+
+bool isUnchanged(const FolderListing &parent, const QByteArray &name, const FolderListing &listing)
+{
+    struct stat info {};
+    return fstatat(parent.folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)
+        && info.st_dev == listing.device && info.st_ino == listing.inode && sameTime(info.st_mtim, listing.modified)
+        && sameTime(info.st_ctim, listing.changed);
 }
 
 bool isOnPseudoFileSystem(const QByteArray &path)

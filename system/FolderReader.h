@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <ctime>
 #include <optional>
 #include <sys/types.h>
 #include <vector>
@@ -22,7 +23,11 @@ struct FolderListing {
     FileDescriptor folder;
     dev_t device = 0;
     ino_t inode = 0;
-    bool pseudoFileSystem = false;      // proc, sysfs and the like
+    bool pseudoFileSystem = false; // proc, sysfs and the like
+    // The folder's modification and change times before it was read: while
+    // both stay the same, its entries are those listed.
+    timespec modified{};
+    timespec changed{};
     std::vector<QByteArray> subFolders; // real folders, not links to them; sorted
     std::vector<QByteArray> files;      // regular files and links to them; sorted
 
@@ -45,6 +50,10 @@ std::optional<FolderListing> read(const QByteArray &path, bool pseudoAllowed);
 // Lists the sub-folder `name` of an open folder. A link put in the
 // folder's place since the parent was listed is refused.
 std::optional<FolderListing> readChild(const FolderListing &parent, const QByteArray &name, bool pseudoAllowed);
+
+// Whether sub-folder `name` of an open folder is still the folder `listing`
+// was read from, unchanged since.
+bool isUnchanged(const FolderListing &parent, const QByteArray &name, const FolderListing &listing);
 
 // Whether the folder at `path` lies on a pseudo file system.
 bool isOnPseudoFileSystem(const QByteArray &path);

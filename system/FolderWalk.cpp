@@ -17,6 +17,8 @@ short FolderWalk::run(const QString &folder, const QString &returnFolder)
     returnFolder_ = returnFolder;
     if (!enterFolder(folder))
         return -1;
+    if (visits_.back().subFoldersLeft > 0)
+        dirList_.startReadAhead();
     while (!visits_.empty()) {
         const size_t current = visits_.size() - 1;
         if (visits_[current].subFoldersLeft == 0 || !host_.searchGoesOn()) {
@@ -40,6 +42,7 @@ short FolderWalk::run(const QString &folder, const QString &returnFolder)
             visits_.pop_back();
         }
     }
+    dirList_.stopReadAhead();
     return 0;
 }
 
@@ -49,7 +52,11 @@ bool FolderWalk::enterFolder(const QString &folder)
 {
     if (!host_.folderTurn())
         return false;
-    const qsizetype subFolders = host_.subFoldersWanted() ? dirList_.ListCount() : 0;
+    const bool subFoldersWanted = host_.subFoldersWanted();
+    // Sub-folders turned off during the walk: nothing more to read ahead.
+    if (!subFoldersWanted)
+        dirList_.stopReadAhead();
+    const qsizetype subFolders = subFoldersWanted ? dirList_.ListCount() : 0;
     deepestFolder_ = folder;
     visits_.push_back({folder.size(), subFolders});
     return true;

@@ -124,10 +124,13 @@ private slots:
     void stopOnEnteringTheStartFolder();
     void stopInASubFolderEndsTheWalk();
     void vanishedSubFolderIsPassedOver();
+    void changesAfterReadingAheadAreSeen_data();
+    void changesAfterReadingAheadAreSeen();
     void deepWalkHoldsLittlePerLevel();
 
 private:
     short walk();
+    void changeOnceReadAhead(const QString &change);
 
     std::unique_ptr<TestTree> tree_;
     std::unique_ptr<DirList> dirList_;
@@ -216,6 +219,72 @@ void TestFolderWalk::vanishedSubFolderIsPassedOver()
     QVERIFY(!host_->log.contains(u"turn x"_qs));
     QCOMPARE(host_->log.last(), u"file a.txt"_qs);
     QCOMPARE(dirList_->Path(), tree_->path());
+}
+
+void TestFolderWalk::changesAfterReadingAheadAreSeen_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<QStringList>("notSeen");
+    QTest::newRow("nothing") << "" << QStringList{"turn x/deep", "file d.txt"} << QStringList{};
+    QTest::newRow("file added") << "add x/deep/new.txt" << QStringList{"file new.txt", "file d.txt"} << QStringList{};
+    QTest::newRow("file removed") << "remove x/deep/d.txt" << QStringList{"turn x/deep"} << QStringList{"file d.txt"};
+    QTest::newRow("file renamed") << "rename x/deep/d.txt x/deep/e.txt" << QStringList{"file e.txt"}
+                                  << QStringList{"file d.txt"};
+    QTest::newRow("folder added") << "add x/deep/new/n.txt" << QStringList{"turn x/deep/new", "file n.txt"}
+                                  << QStringList{};
+    QTest::newRow("folder removed") << "remove x/deep" << QStringList{"file x1.txt"}
+                                    << QStringList{"turn x/deep", "file d.txt"};
+    QTest::newRow("folder made a file") << "remove x/deep; add x/deep" << QStringList{"file deep"}
+                                        << QStringList{"turn x/deep", "file d.txt"};
+    QTest::newRow("folder made a link") << "remove x/deep; link ../y x/deep" << QStringList{"file x1.txt"}
+                                        << QStringList{"turn x/deep", "file d.txt", "file deep"};
+    QTest::newRow("folder swapped") << "rename x/deep old; rename y x/deep" << QStringList{"turn x/deep", "file y1.txt"}
+                                    << QStringList{"file d.txt"};
+}
+
+// Steps like "add x/f.txt", "add x/f" (an empty file), "remove x/f",
+// "rename x/a x/b", "link target x/l", once x and x/deep are read ahead.
+void TestFolderWalk::changeOnceReadAhead(const QString &change)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(dirList_->readAheadFinished(), 10000);
+    // Past a tick of the clock that stamps folders, however coarse.
+    QTest::qSleep(20);
+    for (const QString &step : change.split(u"; "_qs, Qt::SkipEmptyParts)) {
+        const QStringList words = step.split(u' ');
+        const QString path = tree_->path(words[1]);
+        if (words[0] == u"add" && words[1].endsWith(u".txt"))
+            tree_->file(words[1].toUtf8());
+        else if (words[0] == u"add")
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        else if (words[0] == u"remove")
+            QVERIFY(QFile::remove(path) || QDir(path).removeRecursively());
+        else if (words[0] == u"rename")
+            QVERIFY(QFile::rename(path, tree_->path(words[2])));
+        else if (words[0] == u"link")
+            tree_->link(words[1].toUtf8(), words[2].toUtf8());
+    }
+}
+
+// The folders below the start are read ahead while the walk is still at
+// its first turn; what changes in them before the walk gets there is what
+// the walk sees, as if it had read them only then.
+void TestFolderWalk::changesAfterReadingAheadAreSeen()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, seen);
+    QFETCH(QStringList, notSeen);
+    // y is walked first; x and x/deep are changed while it is.
+    host_->stopsIn = [&](const QString &folder) {
+        if (folder == u"y")
+            changeOnceReadAhead(change);
+        return false;
+    };
+    QCOMPARE(walk(), short(0));
+    for (const QString &entry : seen)
+        QVERIFY2(host_->log.contains(entry), qPrintable(entry + u" missing: "_qs + host_->log.join(u", ")));
+    for (const QString &entry : notSeen)
+        QVERIFY2(!host_->log.contains(entry), qPrintable(entry + u" seen: "_qs + host_->log.join(u", ")));
 }
 
 // What the walk holds for the folders above the current one grows with

@@ -192,8 +192,7 @@ void ResultListModel::setSorting(int key, Qt::SortOrder order)
 bool ResultListModel::comesBefore(quint32 a, quint32 b) const
 {
     const bool byName = sortKey_ == ResultText::Name;
-    return comesBefore(byName ? ResultOrder::comparePrefixes(namePrefixes_[a], namePrefixes_[b]) : std::nullopt, a,
-                       b);
+    return comesBefore(byName ? ResultOrder::comparePrefixes(namePrefixes_[a], namePrefixes_[b]) : std::nullopt, a, b);
 }
 
 // `byPrefix`: the order of the rows' name prefixes, nothing where they
