@@ -9,9 +9,17 @@
 
 namespace {
 
-// Enough to keep well ahead of a walk that tests every file it lists; each
-// listing holds its folder open.
+// Enough to keep well ahead of a walk that tests every file it lists, and
+// little beside what the walk holds: each listing holds its folder open,
+// and folders of many files hold many names. One folder is always let
+// through, however many names it has.
 constexpr size_t mostFoldersAhead = 128;
+constexpr size_t mostNamesAhead = 4096;
+
+size_t namesOf(const FolderListing &listing)
+{
+    return listing.subFolders.size() + listing.files.size();
+}
 
 // A folder being read ahead, and how many of its sub-folders are left.
 struct Frame {
@@ -39,6 +47,7 @@ struct FolderReadAhead::Shared {
     std::mutex mutex;
     std::condition_variable roomMade;
     std::deque<Entry> entries; // in the order the walk enters the folders
+    size_t names = 0;          // in the listings of `entries`
     bool stopping = false;
     bool finished = false;
 };
@@ -55,6 +64,7 @@ FolderReadAhead::~FolderReadAhead()
         const std::lock_guard lock(shared_->mutex);
         shared_->stopping = true;
         shared_->entries.clear();
+        shared_->names = 0;
     }
     shared_->roomMade.notify_all();
 }
@@ -71,6 +81,9 @@ std::shared_ptr<const FolderListing> FolderReadAhead::take(const FolderListing &
         if (found == entries.end())
             return nullptr;
         listing = std::move(found->listing);
+        for (auto passed = entries.begin(); passed != found; ++passed)
+            shared_->names -= namesOf(*passed->listing);
+        shared_->names -= namesOf(*listing);
         entries.erase(entries.begin(), found + 1);
     }
     shared_->roomMade.notify_one();
@@ -107,9 +120,13 @@ void FolderReadAhead::read(const std::shared_ptr<Shared> &shared, std::shared_pt
         auto listing = std::make_shared<const FolderListing>(std::move(*child));
         {
             std::unique_lock lock(shared->mutex);
-            shared->roomMade.wait(lock, [&] { return shared->stopping || shared->entries.size() < mostFoldersAhead; });
+            shared->roomMade.wait(lock, [&] {
+                return shared->stopping || shared->entries.empty()
+                    || (shared->entries.size() < mostFoldersAhead && shared->names < mostNamesAhead);
+            });
             if (shared->stopping)
                 return;
+            shared->names += namesOf(*listing);
             shared->entries.push_back({parent->device, parent->inode, name, listing});
         }
         frames.push_back({std::move(listing), 0});
