@@ -9,12 +9,16 @@
 
 namespace {
 
-// Enough to keep well ahead of a walk that tests every file it lists, and
-// little beside what the walk holds: each listing holds its folder open,
-// and folders of many files hold many names. One folder is always let
-// through, however many names it has.
+// Enough to keep well ahead of a walk that tests every file it lists
+// (the walk is faster in some parts of a tree than in others, and 4,096
+// names left it waiting on /usr: 1.25 times the time), and little beside
+// what the walk holds: each listing holds its folder open, and folders of
+// many files hold many names (a million rows in folders of a thousand
+// files took 152 bytes a row at their peak with no bound on names, 143
+// with this one). One folder is always let through, however many names
+// it has.
 constexpr size_t mostFoldersAhead = 128;
-constexpr size_t mostNamesAhead = 4096;
+constexpr size_t mostNamesAhead = 32768;
 
 size_t namesOf(const FolderListing &listing)
 {
