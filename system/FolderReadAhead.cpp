@@ -76,6 +76,7 @@ FolderReadAhead::~FolderReadAhead()
 std::shared_ptr<const FolderListing> FolderReadAhead::take(const FolderListing &parent, const QByteArray &name)
 {
     std::shared_ptr<const FolderListing> listing;
+    bool halfEmpty = false;
     {
         const std::lock_guard lock(shared_->mutex);
         std::deque<Shared::Entry> &entries = shared_->entries;
@@ -89,8 +90,12 @@ std::shared_ptr<const FolderListing> FolderReadAhead::take(const FolderListing &
             shared_->names -= namesOf(*passed->listing);
         shared_->names -= namesOf(*listing);
         entries.erase(entries.begin(), found + 1);
+        halfEmpty = entries.size() <= mostFoldersAhead / 2 && shared_->names <= mostNamesAhead / 2;
     }
-    shared_->roomMade.notify_one();
+    // A reader waiting for room is woken once the queue is half empty, not
+    // at every folder: a wake-up costs the walk more than a listing.
+    if (halfEmpty)
+        shared_->roomMade.notify_one();
     return FolderReader::isUnchanged(parent, name, *listing) ? listing : nullptr;
 }
 
