@@ -74,15 +74,23 @@ def warm(folder):
                    stderr=subprocess.DEVNULL)
 
 
+SHORT_RUN_MS = 20
+
+
 def compare(name, runs, ours, peer, target, before=None):
     """Runs ours() and peer() alternately; each returns milliseconds.
     `before` runs ahead of every single run (not timed): dropping the cache."""
     mine, theirs = [], []
-    for _ in range(runs):
+    pairs = runs
+    while len(mine) < pairs:
         for run, times in ((ours, mine), (peer, theirs)):
             if before:
                 before()
             times.append(run())
+        # Runs of a few milliseconds swing by a third from one to the next:
+        # they get ten times the pairs, which cost nothing.
+        if len(mine) == 1 and max(mine[0], theirs[0]) < SHORT_RUN_MS:
+            pairs = runs * 10
     ratio = statistics.median(a / b for a, b in zip(mine, theirs))
     verdict = "" if target is None else ("ok" if ratio <= target else "OVER TARGET")
     limit = "" if target is None else f" (target <= {target:.2f})"
