@@ -105,8 +105,8 @@ bool FolderReadAhead::finished() const
     return shared_->finished;
 }
 
-// The walk's order, depth first: the reading stops when told to or when
-// the walk has fallen a full queue behind, until it takes a listing.
+// The walk's order, depth first. A full queue waits until the walk has
+// taken half of it; a search's end stops the reading at the next folder.
 void FolderReadAhead::read(const std::shared_ptr<Shared> &shared, std::shared_ptr<const FolderListing> start,
                            bool pseudoAllowed)
 {
