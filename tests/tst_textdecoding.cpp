@@ -25,6 +25,7 @@ private slots:
     void decodeText();
     void decoderTakesAnySplit_data();
     void decoderTakesAnySplit();
+    void nonAsciiAnywhereInALongRun();
     void simpleLower_data();
     void simpleLower();
 };
@@ -83,6 +84,8 @@ void TestTextDecoding::decoderTakesAnySplit_data()
     QTest::newRow("UTF-8") << QByteArray("a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80z");
     QTest::newRow("invalid UTF-8") << QByteArray("\xE2\x82"
                                                  "x\xF0\x9F\xE2\x82\xAC\x80\xFF");
+    QTest::newRow("long ASCII runs") << QByteArray(100, 'a') + "\xC3\xBC" + QByteArray(70, 'b') + "\xE2\x82"
+            + QByteArray(65, 'c');
     QTest::newRow("UTF-16LE") << utf16le(QStringLiteral("a\U0001F600") + lone(0xD83D) + "b") + 'c';
     QTest::newRow("UTF-16BE") << utf16be(QStringLiteral("\U0001F600") + lone(0xDE00) + "b");
 }
@@ -110,6 +113,21 @@ void TestTextDecoding::decoderTakesAnySplit()
         decoder.feed(text.sliced(i, 1), sink);
     decoder.finish(sink);
     QCOMPARE(sink.text, whole);
+}
+
+// ASCII is skipped a word at a time: a character that is not ASCII is
+// found at every place of a run, and a run that ends cut short.
+void TestTextDecoding::nonAsciiAnywhereInALongRun()
+{
+    constexpr qsizetype runLength = 140;
+    for (qsizetype at = 0; at <= runLength; ++at) {
+        QByteArray bytes(runLength, 'a');
+        bytes.insert(at, "\xC3\xBC");
+        QString expected(runLength, u'a');
+        expected.insert(at, u'\u00fc');
+        QCOMPARE(::decodeText(bytes), expected);
+        QCOMPARE(::decodeText(bytes.left(at)), QString(at, u'a'));
+    }
 }
 
 void TestTextDecoding::simpleLower_data()
