@@ -13,9 +13,9 @@ PREFIX ?= /usr/local
 SANITIZE_DIR ?= build-sanitize
 THREAD_SANITIZE_DIR ?= build-tsan
 # Every test runs once more under AddressSanitizer and UBSan; the tests of
-# the search, which tests files on threads of its own, also under
-# ThreadSanitizer.
-THREAD_SANITIZED_TESTS := tst_search
+# the search, which tests files on threads of its own, and of the folder
+# walk, whose folders are read ahead on one, also under ThreadSanitizer.
+THREAD_SANITIZED_TESTS := tst_search tst_folderwalk
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
             qt6-image-formats-plugins libglib2.0-dev libgl-dev pkg-config python3 \
             dbus-daemon shared-mime-info librsvg2-bin dpkg-dev desktop-file-utils appstream
