@@ -13,8 +13,6 @@
 #include "widgets/Twips.h"
 #include "widgets/UpDown.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,6 +28,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 using Controls::fontNamed;
 using Controls::named;

@@ -7,8 +7,9 @@ class FileOperationService;
 class QObject;
 class QWidget;
 
-// What the result actions ask of the desktop: open, edit, show
-// properties, show in their folders, and move, copy or delete through the file-operation service.
+// What the result actions ask of the desktop: open, edit, show properties,
+// show in their folders, and move, copy or delete through the
+// file-operation service.
 namespace Search1 {
 
 // Opens a file's full path with the default application for its type, or

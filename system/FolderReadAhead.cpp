@@ -85,10 +85,10 @@ std::shared_ptr<const FolderListing> FolderReadAhead::take(const FolderListing &
         });
         if (found == entries.end())
             return nullptr;
-        listing = std::move(found->listing);
-        for (auto passed = entries.begin(); passed != found; ++passed)
+        // The folders before it were passed by.
+        for (auto passed = entries.begin(); passed != found + 1; ++passed)
             shared_->names -= namesOf(*passed->listing);
-        shared_->names -= namesOf(*listing);
+        listing = std::move(found->listing);
         entries.erase(entries.begin(), found + 1);
         halfEmpty = entries.size() <= mostFoldersAhead / 2 && shared_->names <= mostNamesAhead / 2;
     }

@@ -2,8 +2,8 @@
 
 // A desktop for tests: a stand-in application that records the arguments
 // it is started with, registered as the default for PNG pictures, plain
-// text, folders, mail and web addresses in configuration and data folders of the
-// test's own.
+// text, folders, mail and web addresses in configuration and data folders
+// of the test's own.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,8 +35,9 @@ public:
         QFile defaults(config + "/mimeapps.list");
         QVERIFY(defaults.open(QIODevice::WriteOnly));
         defaults.write("[Default Applications]\nimage/png=tarn-test-viewer.desktop\n"
-                       "text/plain=tarn-test-editor.desktop\ninode/"
-                       "directory=tarn-test-folder.desktop\nx-scheme-handler/http=tarn-test-browser.desktop\n"
+                       "text/plain=tarn-test-editor.desktop\n"
+                       "inode/directory=tarn-test-folder.desktop\n"
+                       "x-scheme-handler/http=tarn-test-browser.desktop\n"
                        "x-scheme-handler/https=tarn-test-browser.desktop\n"
                        "x-scheme-handler/mailto=tarn-test-mailer.desktop\n");
         defaults.close();

@@ -28,7 +28,7 @@ struct Window {
             form.ListView1->ListItems().Add(
                 ResultRow{path.mid(slash + 1), path.left(slash + 1), 0, 0, ResultRow::Finding::NotTested, 0});
         }
-        form.ListView1->ListItems().Count();
+        form.ListView1->ListItems().Count(); // merges the rows into view
     }
     void select(const QList<int> &rowNumbers)
     {

@@ -103,9 +103,8 @@ QMimeData *ResultListModel::mimeData(const QModelIndexList &indexes) const
             displayRows.insert(index.row());
     }
     QStringList paths;
-    for (int displayRow : displayRows) {
+    for (int displayRow : displayRows)
         paths.append(ResultText::fullPath(rows_.view(order_[size_t(displayRow)])));
-    }
     return FileMimeData::forPaths(paths);
 }
 
