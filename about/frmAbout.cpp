@@ -2,7 +2,7 @@
 
 #include "about/Author.h"
 #include "about/TesterList.h"
-#include "results/ShellRequests.h"
+#include "mainwindow/Search1.h"
 #include "widgets/Controls.h"
 #include "widgets/ImageList.h"
 #include "widgets/Twips.h"

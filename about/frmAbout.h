@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/ProgramFacts.h"
+#include "system/program/ProgramFacts.h"
 
 #include <QDialog>
 

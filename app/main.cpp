@@ -1,6 +1,6 @@
 #include "mainwindow/Form1.h"
-#include "system/FolderReader.h"
-#include "system/InstanceLock.h"
+#include "system/program/InstanceLock.h"
+#include "system/walk/FolderReader.h"
 
 #include <QApplication>
 #include <QIcon>

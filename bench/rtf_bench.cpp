@@ -3,7 +3,7 @@
 // through QTextDocument::setHtml, the yardstick. The file's bytes are read
 // before the clock starts.
 //   rtf-bench FILE [--html]
-#include "core/RtfReader.h"
+#include "core/formats/rtf/RtfReader.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // listed and how much memory the process held before and at its peak.
 #include "ProcessMemory.h"
 #include "mainwindow/Form1.h"
-#include "system/FileNameCodec.h"
-#include "system/FolderReader.h"
+#include "system/files/FileNameCodec.h"
+#include "system/walk/FolderReader.h"
 #include "widgets/ListView.h"
 
 #include <QApplication>

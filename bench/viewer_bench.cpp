@@ -4,10 +4,11 @@
 // the process held before and at its peak. With --decode it reads and
 // decodes the file into one QString instead, the yardstick for the viewer.
 #include "ProcessMemory.h"
-#include "core/TextDecoding.h"
+#include "core/text/TextDecoding.h"
 #include "mainwindow/Form1.h"
-#include "system/FileBytes.h"
-#include "system/FileNameCodec.h"
+#include "mainwindow/Search1.h"
+#include "system/files/FileBytes.h"
+#include "system/files/FileNameCodec.h"
 #include "viewer/frmView.h"
 #include "widgets/ListView.h"
 #include "widgets/RichTextBox.h"

@@ -4,7 +4,7 @@
 // them straight onto a QImage of the same size, with the pens, brushes and
 // fonts the renderer makes of the metafile's: the yardstick for the
 // renderer. bench/wmf.py writes both files.
-#include "core/WmfPicture.h"
+#include "core/formats/wmf/WmfPicture.h"
 
 #include <QCommandLineParser>
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EscapedBytes.h"
+#include "core/text/EscapedBytes.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,6 +1,6 @@
 // libFuzzer entry point for the AVI reader: any bytes go in, and every frame
 // of whatever loads is decoded.
-#include "core/AviReader.h"
+#include "core/formats/avi/AviClip.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,10 +4,10 @@
 // text it must also be where the plain reference decoder finds the text,
 // lower-cased when ignoring case.
 #include "ReferenceUtf8.h"
-#include "core/ByteSource.h"
-#include "core/ContentSearch.h"
-#include "core/SimpleLower.h"
-#include "core/TextDecoding.h"
+#include "core/search/ByteSource.h"
+#include "core/search/ContentSearch.h"
+#include "core/text/SimpleLower.h"
+#include "core/text/TextDecoding.h"
 
 #include <algorithm>
 #include <cstdint>

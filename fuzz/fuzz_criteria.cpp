@@ -2,10 +2,10 @@
 // input is split at its first NUL into a criteria text and a file name.
 // The text is read as a name pattern and as a size value; the name and a
 // length taken from the input are tested against them.
-#include "core/NamePattern.h"
-#include "core/NumberText.h"
-#include "core/SizeRule.h"
-#include "core/TextDecoding.h"
+#include "core/criteria/NamePattern.h"
+#include "core/criteria/NumberText.h"
+#include "core/criteria/SizeRule.h"
+#include "core/text/TextDecoding.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // file, go through the loader as a double click on a picture sends them:
 // metafiles to our renderer, everything else to Qt's image readers, each
 // with its size checked before any pixel is allocated.
-#include "system/PictureLoader.h"
+#include "system/media/PictureLoader.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 // libFuzzer entry point for the RTF reader: any bytes go into a fresh
 // QTextDocument, which is then laid out, and the source map is asked about
 // every offset of the input.
-#include "core/RtfReader.h"
+#include "core/formats/rtf/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // window starts from it, shows, and closes, writing its settings back, as
 // at every start of the program.
 #include "mainwindow/Form1.h"
-#include "system/SettingsStore.h"
+#include "system/program/SettingsStore.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 // whole, and must give the characters, and the byte offsets of characters,
 // that the plain reference decoder gives.
 #include "ReferenceUtf8.h"
-#include "core/TextDecoding.h"
+#include "core/text/TextDecoding.h"
 
 #include <cstdint>
 #include <cstdlib>

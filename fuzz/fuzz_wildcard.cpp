@@ -1,7 +1,7 @@
 // libFuzzer entry point for wildcard matching: the input is split at its
 // first NUL into a text and a pattern, both read as UTF-8 with escapes.
-#include "core/TextDecoding.h"
-#include "core/WildcardMatch.h"
+#include "core/criteria/WildcardMatch.h"
+#include "core/text/TextDecoding.h"
 
 #include <cstddef>
 #include <cstdint>

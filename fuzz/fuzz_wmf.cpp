@@ -1,11 +1,10 @@
 // libFuzzer entry point for the metafile renderer: any bytes go in, and
 // whatever reads is drawn the way the picture loader draws it, onto an
 // image no larger than 256 pixels a side.
-#include "core/WmfPicture.h"
+#include "core/formats/wmf/WmfPicture.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The raw bytes are not copied, so a read past the input is caught.
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (const auto picture = WmfPicture::read(bytes)) {
-        QImage image(picture->size().boundedTo(maxImage), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        picture->render(painter);
-    }
+    if (const auto picture = WmfPicture::read(bytes))
+        picture->drawnOnWhite(picture->size().boundedTo(maxImage));
     return 0;
 }

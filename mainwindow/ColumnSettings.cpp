@@ -2,9 +2,9 @@
 // settings group of their own, widths in twips like every stored measure.
 #include "mainwindow/Form1.h"
 
-#include "core/ColumnLayoutText.h"
-#include "core/ResultText.h"
-#include "system/SettingsStore.h"
+#include "core/results/ColumnLayoutText.h"
+#include "core/results/ResultText.h"
+#include "system/program/SettingsStore.h"
 #include "widgets/ListView.h"
 #include "widgets/Twips.h"
 

@@ -2,8 +2,8 @@
 // switching, the Named box, the folder browser and the size arrows.
 #include "mainwindow/Form1.h"
 
-#include "core/NumberText.h"
-#include "system/FileList.h"
+#include "core/criteria/NumberText.h"
+#include "system/walk/FileList.h"
 #include "widgets/Controls.h"
 #include "widgets/Twips.h"
 #include "widgets/UpDown.h"

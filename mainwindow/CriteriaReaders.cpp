@@ -1,12 +1,13 @@
 // The main window's readers of the text and size criteria.
 #include "mainwindow/Form1.h"
 
-#include "core/CriteriaSummary.h"
-#include "core/CriteriaText.h"
-#include "core/NumberText.h"
-#include "core/SimpleLower.h"
-#include "core/SizeRule.h"
-#include "system/FileList.h"
+#include "core/criteria/CriteriaSummary.h"
+#include "core/criteria/CriteriaText.h"
+#include "core/criteria/NumberText.h"
+#include "core/criteria/SizeRule.h"
+#include "core/text/SimpleLower.h"
+#include "system/search/SearchRun.h"
+#include "system/walk/FileList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,7 @@ void Form1::wkgetfile(const QString &wkfile)
 
 void Form1::buildExclude()
 {
-    excludeList = CriteriaText::splitExcludePatterns(txtExclude->text());
+    search->setExclusions(CriteriaText::splitExcludePatterns(txtExclude->text()));
 }
 
 bool Form1::solveSize(qsizetype fileIndex)
@@ -47,7 +48,7 @@ double Form1::sizeLimit() const
     return SizeRule::limitInBytes(readLeadingNumber(txtMlen->text()), cboSUnit->currentIndex());
 }
 
-ContentQuery Form1::contentQuery() const
+ContentQuery Form1::contentQuery()
 {
     ContentQuery query;
     query.ignoreCase = chkSCase->checkState() == Qt::Unchecked;

@@ -1,10 +1,10 @@
 #include "mainwindow/Form1.h"
 
-#include "system/ContentPrefetcher.h"
-#include "system/DirList.h"
-#include "system/FileList.h"
-#include "system/SettingsStore.h"
 #include "system/fileops/GioFileOperationService.h"
+#include "system/program/SettingsStore.h"
+#include "system/search/SearchRun.h"
+#include "system/walk/DirList.h"
+#include "system/walk/FileList.h"
 #include "widgets/AnimationControl.h"
 #include "widgets/Controls.h"
 #include "widgets/FileOperationDialogs.h"
@@ -125,6 +125,7 @@ void Form1::createControls()
     filList = named(new FileList(dirList, this), QStringLiteral("filList"));
     connect(dirList, &DirList::Change, this, &Form1::dirList_Change);
     filList->setPattern(txtSearch->text());
+    search = std::make_unique<SearchRun>(*dirList, *filList, static_cast<SearchHost &>(*this));
 }
 
 void Form1::createButtonFrame(QWidget *frame)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/ResultExport.h"
-#include "system/ContentTester.h"
-#include "system/FolderWalk.h"
+#include "core/results/ResultExport.h"
+#include "system/search/SearchHost.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -15,13 +14,12 @@ class DirList;
 class FileOperationDialogs;
 class FileOperationService;
 class FileList;
-class ContentPrefetcher;
-class PrefetchedFolder;
 class ListView;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class SearchRun;
 class SettingsStore;
 struct SearchCriteria;
 class StatusPanel;
@@ -40,9 +38,10 @@ class QAction;
 // The main window: the search criteria, the search buttons and the result
 // list. Its handlers are split by subsystem over the files of mainwindow/
 // (construction, criteria pages, start-up and close, the search commands,
-// the criteria readers, the window's part in the folder walk) and, for the
-// actions on the result list, results/.
-class Form1 : public QMainWindow, private FolderWalkHost {
+// the criteria readers) and, for the actions on the result list, results/.
+// The search itself is a SearchRun, which reads the criteria from the
+// window as it goes.
+class Form1 : public QMainWindow, private SearchHost {
     Q_OBJECT
 public:
     // The window remembers its placement and some criteria in `store` and
@@ -59,7 +58,7 @@ public:
 
     // The number of rows in the result list.
     qsizetype getLVI();
-    bool isSearching() const { return searching != 0; }
+    bool isSearching() const;
 
     // The full path of row i (1-based, in display order).
     QString getLVF(qint32 i);
@@ -98,7 +97,7 @@ public slots:
 public:
     // Size criterion for entry `fileIndex` of the file list, read from the
     // Size page at every call.
-    bool solveSize(qsizetype fileIndex);
+    bool solveSize(qsizetype fileIndex) override;
     void wkgetfile(const QString &wkfile);
     void buildExclude();
     // Writes every row of the result list, in display order, to the file at
@@ -155,21 +154,14 @@ private:
     void applyStoredColumns();
     void storeColumns();
 
-    // The walk's questions (see FolderWalkHost), answered from the controls.
-    bool folderTurn() override;
-    bool searchGoesOn() const override;
+    // The search's questions (see SearchHost), answered from the controls.
     bool subFoldersWanted() override;
+    ContentQuery contentQuery() override;
     void showFolder(const QString &folderText) override;
-    void fileStep(qsizetype index, const QString &folderText) override;
-    ContentOutcome testContent(qsizetype index, const ContentQuery &query);
-    bool isExcluded(const QString &name);
+    void addResult(ResultRow row) override;
     // The criteria as the controls show them now.
     QString sizeMode() const;
     double sizeLimit() const;
-    ContentQuery contentQuery() const;
-    bool excludedByPatterns(const QString &name) const;
-    std::optional<ContentOutcome> prefetchedOutcome(qsizetype index, const ContentQuery &query);
-    void shareContentTests();
 
 public:
     // Controls, named as the window is designed.
@@ -232,19 +224,10 @@ private:
     // The stored outer size, in pixels, until the frame is known.
     std::optional<int> pendingOuterWidth;
     std::optional<int> pendingOuterHeight;
-    short searching = 0;
     qint32 idx = 0;
     QString workStr;
-    QStringList excludeList;
-    QTimer *searchProgressTimer = nullptr;
-    qint64 filesExamined = 0;     // by the file step of the search under way
     QString designedColumnWidths; // before the stored layout applies (see ColumnSettings.cpp)
     QString designedColumnOrder;
-    // The content test of the last file, kept while its query stays the same
-    // so its read buffer serves the whole search.
-    std::unique_ptr<ContentTester> contentTester;
-    // Tests files on other threads while a search runs, sharing the tests of
-    // the folder whose files the walk steps through.
-    std::unique_ptr<ContentPrefetcher> prefetcher;
-    std::shared_ptr<PrefetchedFolder> prefetchedFolder;
+    QTimer *searchProgressTimer = nullptr;
+    std::unique_ptr<SearchRun> search;
 };

@@ -2,7 +2,7 @@
 #include "mainwindow/Form1.h"
 
 #include "about/frmAbout.h"
-#include "system/ProgramFacts.h"
+#include "system/program/ProgramFacts.h"
 #include "widgets/Controls.h"
 
 #include <QMenu>

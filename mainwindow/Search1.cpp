@@ -1,7 +1,6 @@
 #include "mainwindow/Search1.h"
 
-#include "mainwindow/Form1.h"
-#include "system/MountPoints.h"
+#include "system/walk/MountPoints.h"
 
 #include <QComboBox>
 
@@ -45,9 +44,9 @@ void appendDriveEntries(QComboBox *lookIn, QString driveStrings)
     }
 }
 
-void listDrives(Form1 &form)
+void listDrives(QComboBox &txtDrive)
 {
-    appendDriveEntries(form.txtDrive, getDriveStrings());
+    appendDriveEntries(&txtDrive, getDriveStrings());
 }
 
 } // namespace Search1

@@ -1,18 +1,18 @@
-// The search buttons of the main window: Search, Stop and Clear.
+// The search buttons of the main window, Search, Stop and Clear, and the
+// window's answers to the search it runs.
 #include "mainwindow/Form1.h"
 
-#include "system/ContentPrefetcher.h"
-#include "system/DirList.h"
-#include "system/FileList.h"
+#include "system/files/FileNameCodec.h"
+#include "system/search/SearchRun.h"
+#include "system/walk/DirList.h"
+#include "system/walk/FileList.h"
 #include "widgets/AnimationControl.h"
 #include "widgets/ListView.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
-
-#include <algorithm>
 
 namespace {
 
@@ -20,20 +20,12 @@ const QString clipFile = QStringLiteral("search.avi");
 // The clip the program ships, played when there is none in the current folder.
 const QString shippedClip = QStringLiteral(":/search.avi");
 
-// Threads that test files ahead of the walk: one a core, and never fewer
-// than two, so that even a small machine keeps the disk busy with more than
-// one read while the walk lists folders.
-int prefetchWorkers()
-{
-    return std::clamp(QThread::idealThreadCount(), 2, 8);
-}
-
 } // namespace
 
 void Form1::resetSearch()
 {
     ListView1->ListItems().Clear();
-    searching = 0;
+    search->stop();
     idx = 0;
     setPanelText(3, QStringLiteral("Not searching"));
     setPanelText(4, QStringLiteral("Reset"));
@@ -67,14 +59,8 @@ void Form1::Command1_Click()
     cmdReset->setEnabled(false);
 
     ListView1->setMatchLength(contentQuery().text.toUcs4().size());
-    prefetcher = std::make_unique<ContentPrefetcher>(prefetchWorkers());
     startSearchProgress();
     searchDir(startFolder, QString());
-    prefetchedFolder.reset();
-    prefetcher.reset();
-    // The walk leaves the flag set when it runs to its end; the window is
-    // idle again from here on.
-    searching = 0;
     endSearchProgress();
 
     setPanelText(4, QStringLiteral("%1 file(s)").arg(getLVI()));
@@ -90,12 +76,44 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
-    searching = 0;
+    search->stop();
 }
 
 void Form1::cmdReset_Click()
 {
     resetSearch();
+}
+
+short Form1::searchDir(const QString &folder, const QString &returnFolder)
+{
+    return search->run(folder, returnFolder);
+}
+
+bool Form1::isSearching() const
+{
+    return search->isSearching();
+}
+
+// The file list follows the folder list into every folder it shows.
+void Form1::dirList_Change()
+{
+    filList->setPath(dirList->Path());
+    filList->Refresh();
+}
+
+bool Form1::subFoldersWanted()
+{
+    return chkSubDir->checkState() != Qt::Unchecked;
+}
+
+void Form1::showFolder(const QString &folderText)
+{
+    setPanelText(1, FileNameCodec::displayText(folderText));
+}
+
+void Form1::addResult(ResultRow row)
+{
+    ListView1->ListItems().Add(std::move(row));
 }
 
 qsizetype Form1::getLVI()

@@ -2,7 +2,8 @@
 // runs, and the criteria in force while the window is idle.
 #include "mainwindow/Form1.h"
 
-#include "core/CriteriaSummary.h"
+#include "core/criteria/CriteriaSummary.h"
+#include "system/search/SearchRun.h"
 #include "widgets/ListView.h"
 #include "widgets/StatusPanel.h"
 
@@ -30,7 +31,6 @@ void Form1::connectSearchPanel()
 
 void Form1::startSearchProgress()
 {
-    filesExamined = 0;
     showSearchProgress();
     searchProgressTimer->start();
 }
@@ -45,8 +45,9 @@ void Form1::endSearchProgress()
 // merge them sooner than the list does by itself.
 void Form1::showSearchProgress()
 {
-    Panel5->setText(
-        QStringLiteral("%1 found \u00B7 %2 examined").arg(ListView1->resultModel()->count()).arg(filesExamined));
+    Panel5->setText(QStringLiteral("%1 found \u00B7 %2 examined")
+                        .arg(ListView1->resultModel()->count())
+                        .arg(search->filesExamined()));
 }
 
 // While a search runs the panel shows its counts; a criterion changed

@@ -3,7 +3,8 @@
 #include "mainwindow/Form1.h"
 
 #include "mainwindow/Search1.h"
-#include "system/SettingsStore.h"
+#include "system/program/SettingsStore.h"
+#include "system/search/SearchRun.h"
 #include "widgets/ListView.h"
 #include "widgets/Twips.h"
 
@@ -53,7 +54,7 @@ int checkValue(Qt::CheckState state)
 
 void Form1::Form_Load()
 {
-    Search1::listDrives(*this);
+    Search1::listDrives(*txtDrive);
     txtDrive->insertItem(0, QDir::currentPath());
     txtDrive->setCurrentIndex(0);
     resetSearch();
@@ -140,9 +141,9 @@ void Form1::Form_QueryUnload()
 void Form1::closeEvent(QCloseEvent *event)
 {
     Form_QueryUnload();
-    // A search runs inside the event loop; clearing the flag lets it unwind
-    // at the next folder so the program can end.
-    searching = 0;
+    // A search runs inside the event loop; stopping it lets it unwind at
+    // the next folder so the program can end.
+    search->stop();
     QMainWindow::closeEvent(event);
 }
 

@@ -3,8 +3,9 @@
 // whole list to a file.
 #include "mainwindow/Form1.h"
 
-#include "results/ShellRequests.h"
-#include "system/FileSave.h"
+#include "mainwindow/Search1.h"
+#include "system/desktop/FileMimeData.h"
+#include "system/files/FileSave.h"
 #include "widgets/Controls.h"
 #include "widgets/ListView.h"
 
@@ -46,18 +47,14 @@ void Form1::createListActionItems()
 // the files and a text field their paths.
 void Form1::mnuLVPopupCopyPath_Click()
 {
-    QModelIndexList rows;
-    selectedRowsPass([this, &rows] { rows.append(ListView1->model()->index(idx - 1, 0)); });
-    if (rows.isEmpty())
-        return;
-    QGuiApplication::clipboard()->setMimeData(ListView1->model()->mimeData(rows));
+    const QStringList paths = ListView1->selectedPaths();
+    if (!paths.isEmpty())
+        QGuiApplication::clipboard()->setMimeData(FileMimeData::forPaths(paths));
 }
 
 void Form1::mnuLVPopupOpenFolder_Click()
 {
-    QStringList paths;
-    selectedRowsPass([this, &paths] { paths.append(getLVF(idx)); });
-    Search1::showInFolders(paths, this);
+    Search1::showInFolders(ListView1->selectedPaths(), this);
 }
 
 void Form1::mnuLVPopupSaveAs_Click()

@@ -3,7 +3,8 @@
 // the paths with the copy key.
 #include "mainwindow/Form1.h"
 
-#include "core/NumberText.h"
+#include "core/criteria/NumberText.h"
+#include "mainwindow/Search1.h"
 #include "viewer/frmView.h"
 #include "widgets/ListView.h"
 #include "widgets/RichTextBox.h"

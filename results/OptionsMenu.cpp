@@ -2,7 +2,9 @@
 // every result action runs.
 #include "mainwindow/Form1.h"
 
-#include "results/ShellRequests.h"
+#include "core/results/ResultText.h"
+#include "mainwindow/Search1.h"
+#include "viewer/frmView.h"
 #include "widgets/Controls.h"
 #include "widgets/ListView.h"
 
@@ -53,8 +55,7 @@ void Form1::selectedRowsPass(const std::function<void()> &action)
 
 QString Form1::getLVF(qint32 i)
 {
-    const ListItem item = ListView1->ListItems().Item(i);
-    return item.SubItems(1) + item.Text();
+    return ResultText::fullPath(ListView1->resultModel()->rowAt(i - 1));
 }
 
 void Form1::mnuLVPopupProperties_Click()
@@ -72,11 +73,18 @@ void Form1::mnuLVPopupViewNot_Click()
     selectedRowsPass([this] { Search1::runWithTextEditor(getLVF(idx)); });
 }
 
+// One viewer window a selected row.
+void Form1::mnuLVPopupViewInt_Click()
+{
+    selectedRowsPass([this] { (new frmView)->viewFile(getLVF(idx)); });
+}
+
 void Form1::mnuFileOp_Click(int Index)
 {
     QStringList sources;
     selectedRowsPass([this, &sources] { sources.append(getLVF(idx)); });
-    if (idx == 1)
+    // With rows but none selected, Move and Copy still ask for a folder.
+    if (getLVI() == 0)
         return;
     QString destination;
     if (Index < 3) {

@@ -1,10 +1,10 @@
-#include "results/ShellRequests.h"
+#include "mainwindow/Search1.h"
 
-#include "core/PathText.h"
-#include "system/DesktopLaunch.h"
-#include "system/FileManager.h"
-#include "system/FileNameCodec.h"
+#include "core/files/PathText.h"
+#include "system/desktop/DesktopLaunch.h"
+#include "system/desktop/FileManager.h"
 #include "system/fileops/FileOperationService.h"
+#include "system/files/FileNameCodec.h"
 #include "widgets/PropertiesDialog.h"
 
 #include <QRegularExpression>

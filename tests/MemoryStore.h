@@ -1,7 +1,7 @@
 #pragma once
 
 // A settings store in memory that also records every write in order.
-#include "system/SettingsStore.h"
+#include "system/program/SettingsStore.h"
 
 #include <QMap>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 // Reading RTF in the tests: the document a file gives, its text and formats
 // in a form easy to compare, and files that hold many constructs at once.
-#include "core/RtfReader.h"
+#include "core/formats/rtf/RtfReader.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -3,7 +3,7 @@
 // Driving a search through the main window, as a user runs it, and reading
 // what it shows.
 #include "mainwindow/Form1.h"
-#include "system/DirList.h"
+#include "system/walk/DirList.h"
 #include "widgets/AnimationControl.h"
 #include "widgets/ListView.h"
 #include "widgets/StatusPanel.h"

@@ -3,23 +3,16 @@
 // Pictures as the program's picture loader draws them, and what the tests
 // look for in them.
 #include "WmfWriter.h"
-#include "core/WmfPicture.h"
+#include "core/formats/wmf/WmfPicture.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QRect>
 
 // The picture as the program's picture loader draws it.
 inline QImage render(const QByteArray &file)
 {
     const auto picture = WmfPicture::read(file);
-    if (!picture)
-        return {};
-    QImage image(picture->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    picture->render(painter);
-    return image;
+    return picture ? picture->drawnOnWhite(picture->size()) : QImage();
 }
 
 inline QRgb pixelAt(const QImage &image, QPoint point)

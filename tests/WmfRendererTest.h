@@ -38,7 +38,6 @@ private slots:
     void textMovesTheCurrentPosition();
     void extTextOutClipsAndFills();
     void extTextOutSpacesCharacters();
-    void decodesCharacterSets();
 
     void drawsBitmaps_data();
     void drawsBitmaps();

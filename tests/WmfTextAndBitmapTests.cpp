@@ -1,8 +1,8 @@
 #include "WmfProbes.h"
 #include "WmfRendererTest.h"
 #include "WmfWriter.h"
-#include "core/DibImage.h"
-#include "core/WindowsCharsets.h"
+#include "core/formats/bitmap/DibImage.h"
+#include "core/text/WindowsCharsets.h"
 
 #include <QtTest>
 
@@ -90,19 +90,6 @@ void WmfRendererTest::extTextOutSpacesCharacters()
     QVERIFY(darkPixels(image, QRect(20, 50, 20, 20)) > 20);
     QVERIFY(darkPixels(image, QRect(100, 50, 20, 20)) > 20);
     QCOMPARE(darkPixels(image, QRect(42, 0, 56, 100)), 0);
-}
-
-void WmfRendererTest::decodesCharacterSets()
-{
-    QCOMPARE(decodeWindows1252("\x80\x93\xE9"
-                               "A\x81"),
-             QStringView(u"\u20AC\u201C\u00E9A\u0081"));
-    WindowsCharsetDecoder decoder;
-    QCOMPARE(decoder.decode("\xE9", 0), QStringView(u"\u00E9"));
-    QCOMPARE(decoder.decode("\xC0", 204), QStringView(u"\u0410"));
-    QCOMPARE(decoder.decode("\xE9", 161), QStringView(u"\u03B9"));
-    QCOMPARE(decoder.decode("\x82\xA0", 128), QStringView(u"\u3042"));
-    QCOMPARE(decoder.decode("\xE9", 77), QStringView(u"\u00E9")); // a set without a decoder: Western
 }
 
 // BITMAPS

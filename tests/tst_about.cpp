@@ -4,7 +4,7 @@
 #include "about/Author.h"
 #include "about/TesterList.h"
 #include "about/frmAbout.h"
-#include "system/InstanceLock.h"
+#include "system/program/InstanceLock.h"
 #include "widgets/ImageList.h"
 #include "widgets/Twips.h"
 

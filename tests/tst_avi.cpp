@@ -1,4 +1,4 @@
-#include "core/AviReader.h"
+#include "core/formats/avi/AviClip.h"
 #include "widgets/AnimationControl.h"
 
 #include <QFile>

@@ -1,7 +1,8 @@
 #include "TextSamples.h"
-#include "core/ByteSearch.h"
-#include "system/ContentTester.h"
-#include "system/FileReader.h"
+#include "core/search/ByteSearch.h"
+#include "system/content/ContentTester.h"
+#include "system/files/FileDescriptor.h"
+#include "system/files/FileReader.h"
 
 #include <QtTest>
 
@@ -20,6 +21,14 @@ QList<qsizetype> chunkSizes()
         sizes.append(size);
     sizes.append(ContentTester::defaultChunkSize);
     return sizes;
+}
+
+// Opens the file at `path` as the search opens listed files, never blocking,
+// and tests it.
+ContentOutcome testPath(ContentTester &tester, const QByteArray &path)
+{
+    const FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    return file.isOpen() ? tester.testFd(file.get()) : ContentOutcome{};
 }
 
 } // namespace
@@ -226,7 +235,7 @@ void TestContentTest::find()
     const QByteArray path = writeFile(content);
     for (const qsizetype chunkSize : chunkSizes()) {
         ContentTester tester({needle, ignoreCase, false}, chunkSize);
-        const ContentOutcome outcome = tester.test(path);
+        const ContentOutcome outcome = testPath(tester, path);
         QVERIFY(outcome.readable);
         QVERIFY2(outcome.found == expected,
                  qPrintable(QString("chunk size %1: found %2").arg(chunkSize).arg(outcome.found)));
@@ -337,7 +346,7 @@ void TestContentTest::criteria()
     const QByteArray path = writeFile(content);
     for (const qsizetype chunkSize : chunkSizes()) {
         ContentTester tester({pattern, ignoreCase, true}, chunkSize);
-        const ContentOutcome outcome = tester.test(path);
+        const ContentOutcome outcome = testPath(tester, path);
         QVERIFY(outcome.readable);
         QVERIFY2(outcome.found == (expected ? 1 : 0), qPrintable(QString("chunk size %1").arg(chunkSize)));
     }
@@ -351,14 +360,14 @@ void TestContentTest::oneTesterServesManyFiles()
     const QByteArray utf16File = writeFile(utf16le(u"34 pears"));
 
     ContentTester pattern({"## *s", false, true}, 4);
-    QCOMPARE(pattern.test(cutShort).found, 0);
-    QCOMPARE(pattern.test(matching).found, 1);
-    QCOMPARE(pattern.test(utf16File).found, 1);
+    QCOMPARE(testPath(pattern, cutShort).found, 0);
+    QCOMPARE(testPath(pattern, matching).found, 1);
+    QCOMPARE(testPath(pattern, utf16File).found, 1);
 
     ContentTester find({"pples", true, false}, 4);
-    QCOMPARE(find.test(utf16File).found, 0);
-    QCOMPARE(find.test(cutShort).found, 0);
-    QCOMPARE(find.test(matching).found, 5);
+    QCOMPARE(testPath(find, utf16File).found, 0);
+    QCOMPARE(testPath(find, cutShort).found, 0);
+    QCOMPARE(testPath(find, matching).found, 5);
 }
 
 void TestContentTest::notReadable()
@@ -367,11 +376,11 @@ void TestContentTest::notReadable()
 
     const QByteArray fifo = QFile::encodeName(dir_.filePath("fifo"));
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
-    QVERIFY(!tester.test(fifo).readable); // must return at once: nobody writes to it
+    QVERIFY(!testPath(tester, fifo).readable); // must return at once: nobody writes to it
 
-    QVERIFY(!tester.test(QFile::encodeName(dir_.filePath("missing"))).readable);
-    QVERIFY(!tester.test(QFile::encodeName(dir_.path())).readable);
-    QVERIFY(!tester.test("/dev/null").readable);
+    QVERIFY(!testPath(tester, QFile::encodeName(dir_.filePath("missing"))).readable);
+    QVERIFY(!testPath(tester, QFile::encodeName(dir_.path())).readable);
+    QVERIFY(!testPath(tester, "/dev/null").readable);
 }
 
 void TestContentTest::stopsOnceTheAnswerIsKnown_data()
@@ -404,7 +413,8 @@ void TestContentTest::stopsOnceTheAnswerIsKnown()
     const QByteArray path = writeSparseFile(1LL << 40, "xAbc", "tail");
     if (path.isEmpty())
         QSKIP("no room for a sparse terabyte here");
-    const ContentOutcome outcome = ContentTester({text, ignoreCase, criteria}).test(path);
+    ContentTester tester({text, ignoreCase, criteria});
+    const ContentOutcome outcome = testPath(tester, path);
     ::unlink(path.constData());
     QVERIFY(outcome.readable);
     QCOMPARE(outcome.found, expected);
@@ -453,7 +463,8 @@ void TestContentTest::sparseFileBeyond2GiB()
     constexpr qint64 size = 2560LL * 1024 * 1024;
     const QByteArray path = writeSparseFile(size, "\xC3\xA9", "Needle");
     QVERIFY(!path.isEmpty());
-    const ContentOutcome outcome = ContentTester({text, ignoreCase, false}).test(path);
+    ContentTester tester({text, ignoreCase, false});
+    const ContentOutcome outcome = testPath(tester, path);
     ::unlink(path.constData());
     QVERIFY(outcome.readable);
     QCOMPARE(outcome.found, size - 100);

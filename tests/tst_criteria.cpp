@@ -1,9 +1,9 @@
 // The pure readers of the search criteria: the size value, the size rule,
 // the name box split, the exclusion list and the texts of a result row.
-#include "core/CriteriaText.h"
-#include "core/NumberText.h"
-#include "core/ResultText.h"
-#include "core/SizeRule.h"
+#include "core/criteria/CriteriaText.h"
+#include "core/criteria/NumberText.h"
+#include "core/criteria/SizeRule.h"
+#include "core/results/ResultText.h"
 
 #include <QTest>
 #include <cmath>

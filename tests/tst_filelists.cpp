@@ -1,9 +1,9 @@
 // The folder list, the file list and the names they hand out.
 #include "TestTree.h"
-#include "core/NamePattern.h"
-#include "system/DirList.h"
-#include "system/FileList.h"
-#include "system/FileNameCodec.h"
+#include "core/criteria/NamePattern.h"
+#include "system/files/FileNameCodec.h"
+#include "system/walk/DirList.h"
+#include "system/walk/FileList.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -4,7 +4,7 @@
 // root; they are skipped otherwise.
 #include "FileOperationUser.h"
 #include "ScratchFiles.h"
-#include "core/FileOperationRules.h"
+#include "core/files/FileOperationRules.h"
 #include "system/fileops/GioFileOperationService.h"
 #include "widgets/FileOperationDialogs.h"
 

@@ -1,10 +1,10 @@
 // The folder walk on its own, with a host that records what the walk asks
 // of it instead of a window.
 #include "TestTree.h"
-#include "system/DirList.h"
-#include "system/FileList.h"
-#include "system/FolderReader.h"
-#include "system/FolderWalk.h"
+#include "system/walk/DirList.h"
+#include "system/walk/FileList.h"
+#include "system/walk/FolderReader.h"
+#include "system/walk/FolderWalk.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 #include "RecordingDesktop.h"
 #include "ResultWindow.h"
 #include "TestTree.h"
-#include "system/FileNameCodec.h"
+#include "system/files/FileNameCodec.h"
 
 #include <QClipboard>
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #include "MemoryStore.h"
 #include "TestTree.h"
 #include "mainwindow/Form1.h"
-#include "system/DirList.h"
+#include "system/walk/DirList.h"
 #include "widgets/ListView.h"
 #include "widgets/StatusPanel.h"
 

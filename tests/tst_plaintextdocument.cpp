@@ -1,8 +1,8 @@
 // The viewer's document: its index of segments and the text it decodes on
 // demand, checked against the whole-file decoding.
 #include "TextSamples.h"
-#include "core/CodePoints.h"
-#include "core/PlainTextDocument.h"
+#include "core/document/PlainTextDocument.h"
+#include "core/text/CodePoints.h"
 
 #include <QtTest>
 

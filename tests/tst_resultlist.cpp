@@ -1,6 +1,6 @@
 // The result list: its columns, its order and the item interface.
-#include "core/ResultOrder.h"
-#include "core/ResultStore.h"
+#include "core/results/ResultOrder.h"
+#include "core/results/ResultStore.h"
 #include "widgets/ListView.h"
 
 #include <QHeaderView>

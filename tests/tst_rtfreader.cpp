@@ -1,6 +1,7 @@
 #include "RtfTestDocuments.h"
-#include "core/RtfReader.h"
-#include "core/RtfTableBuilder.h"
+#include "core/formats/rtf/RtfReader.h"
+#include "core/formats/rtf/RtfTableBuilder.h"
+#include "core/text/WindowsCharsets.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -15,6 +16,8 @@ private slots:
     void text();
     void codePages_data();
     void codePages();
+    void fontCharsetsAsMetafilesReadThem_data();
+    void fontCharsetsAsMetafilesReadThem();
     void characterFormats_data();
     void characterFormats();
     void fontNameInItsCodePage();
@@ -174,6 +177,40 @@ void RtfReaderTest::codePages()
     QFETCH(QString, expected);
 
     QCOMPARE(shownText(*read(rtf).document), expected);
+}
+
+// A font's bytes read the same in RTF as in a metafile, whose text records
+// decode them by the font's character set (CodePageDecoders::decodeCharset).
+void RtfReaderTest::fontCharsetsAsMetafilesReadThem_data()
+{
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Western") << 0 << QByteArray("\xe9\x80") << QStringLiteral(u"é€");
+    QTest::newRow("a code Western leaves out") << 0 << QByteArray("\x81") << QStringLiteral(u"\ufffd");
+    QTest::newRow("Mac Roman") << 77 << QByteArray("\xe9") << QStringLiteral(u"È");
+    QTest::newRow("Shift-JIS") << 128 << QByteArray("\x82\xa0") << QStringLiteral(u"あ");
+    QTest::newRow("Shift-JIS cut short") << 128 << QByteArray("\x82") << QStringLiteral(u"\ufffd");
+    QTest::newRow("Johab") << 130 << QByteArray("\x88\x61") << QStringLiteral(u"가");
+    QTest::newRow("Greek") << 161 << QByteArray("\xe9") << QStringLiteral(u"ι");
+    QTest::newRow("Cyrillic") << 204 << QByteArray("\xc0") << QStringLiteral(u"А");
+    QTest::newRow("PC 437") << 254 << QByteArray("\x9b") << QStringLiteral(u"¢");
+    QTest::newRow("OEM") << 255 << QByteArray("\x9b") << QStringLiteral(u"ø");
+}
+
+void RtfReaderTest::fontCharsetsAsMetafilesReadThem()
+{
+    QFETCH(int, charset);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset" + QByteArray::number(charset) + " X;}}\\f0 ";
+    for (const char byte : bytes)
+        rtf += "\\'" + QByteArray::number(uchar(byte), 16).rightJustified(2, '0');
+    rtf += '}';
+    QCOMPARE(shownText(*read(rtf).document), expected);
+    QCOMPARE(CodePageDecoders().decodeCharset(bytes, charset), expected);
 }
 
 void RtfReaderTest::characterFormats_data()
@@ -579,7 +616,7 @@ void RtfReaderTest::hugeParameters()
     QCOMPARE(shownText(*read(R"({\rtf1\uc99999999999\u65?{x}y})").document), "Axy");
 }
 
-// Only the first RtfColorTable::maxColors entries are kept.
+// Only the first RtfColourTable::maxColours entries are kept.
 void RtfReaderTest::hugeColourTable()
 {
     const QByteArray rtf =

@@ -1,8 +1,8 @@
 #include "TextSamples.h"
-#include "core/CodePoints.h"
-#include "core/SimpleLower.h"
-#include "core/TextDecoder.h"
-#include "core/TextDecoding.h"
+#include "core/text/ChunkDecoder.h"
+#include "core/text/CodePoints.h"
+#include "core/text/SimpleLower.h"
+#include "core/text/TextDecoding.h"
 
 #include <QtTest>
 
@@ -100,14 +100,14 @@ void TestTextDecoding::decoderTakesAnySplit()
     const EncodingMark mark = detectEncodingMark(bytes.left(3));
     const QByteArrayView text = QByteArrayView(bytes).sliced(mark.length);
     for (qsizetype cut = 0; cut <= text.size(); ++cut) {
-        TextDecoder decoder(mark.encoding);
+        ChunkDecoder decoder(mark.encoding);
         StringSink sink;
         decoder.feed(text.first(cut), sink);
         decoder.feed(text.sliced(cut), sink);
         decoder.finish(sink);
         QCOMPARE(sink.text, whole);
     }
-    TextDecoder decoder(mark.encoding);
+    ChunkDecoder decoder(mark.encoding);
     StringSink sink;
     for (qsizetype i = 0; i < text.size(); ++i)
         decoder.feed(text.sliced(i, 1), sink);

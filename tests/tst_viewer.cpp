@@ -5,6 +5,7 @@
 #include "ViewerWindows.h"
 #include "WmfWriter.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/Search1.h"
 #include "system/fileops/FileOperationService.h"
 #include "viewer/frmView.h"
 #include "widgets/ListView.h"

@@ -1,4 +1,4 @@
-#include "core/WildcardMatch.h"
+#include "core/criteria/WildcardMatch.h"
 
 #include <QtTest>
 

@@ -22,7 +22,7 @@ void WmfRendererTest::recognisesMetafiles()
 {
     QFETCH(QByteArray, head);
     QFETCH(bool, expected);
-    QCOMPARE(isWmf(head), expected);
+    QCOMPARE(startsLikeWmf(head), expected);
 }
 
 void WmfRendererTest::pictureSize_data()

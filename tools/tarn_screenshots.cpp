@@ -4,6 +4,7 @@
 // on a private one), so each picture shows the window as a user sees it,
 // frame and title bar included.
 #include "mainwindow/Form1.h"
+#include "mainwindow/Search1.h"
 #include "viewer/frmView.h"
 #include "widgets/ListView.h"
 

@@ -1,12 +1,11 @@
-// Viewing the selected result files: one viewer window per selected row,
-// as a picture or as text.
-#include "mainwindow/Form1.h"
-
-#include "core/SimpleLower.h"
-#include "core/WildcardMatch.h"
-#include "system/FileNameCodec.h"
-#include "system/PictureLoader.h"
+// Loading a viewer window with one file: as a picture when its name says it
+// is one, as text otherwise.
 #include "viewer/frmView.h"
+
+#include "core/criteria/WildcardMatch.h"
+#include "core/text/SimpleLower.h"
+#include "system/files/FileNameCodec.h"
+#include "system/media/PictureLoader.h"
 #include "widgets/RichTextBox.h"
 
 #include <QLabel>
@@ -15,33 +14,25 @@
 namespace {
 
 // Tested on the lower-cased whole path, folder included.
-const QString picturePatterns[] = {QStringLiteral("*.gif"), QStringLiteral("*.jp*"), QStringLiteral("*.bmp"),
-                                   QStringLiteral("*.wmf"), QStringLiteral("*.ico")};
-
-bool isPicturePath(const QString &key)
+bool isPicturePath(const QString &lowerCasePath)
 {
-    for (const QString &pattern : picturePatterns) {
-        if (wildcardMatch(key, pattern))
-            return true;
-    }
-    return false;
+    static const WildcardPatternList picturePatterns({QStringLiteral("*.gif"), QStringLiteral("*.jp*"),
+                                                      QStringLiteral("*.bmp"), QStringLiteral("*.wmf"),
+                                                      QStringLiteral("*.ico")});
+    return picturePatterns.anyMatches(lowerCasePath);
 }
 
 } // namespace
 
-void Form1::mnuLVPopupViewInt_Click()
+void frmView::viewFile(const QString &path)
 {
-    selectedRowsPass([this] {
-        auto *viewer = new frmView;
-        const QString path = getLVF(idx);
-        if (isPicturePath(simpleLower(path))) {
-            viewer->Picture1->setVisible(true);
-            viewer->Picture1->setPixmap(QPixmap::fromImage(PictureLoader::load(FileNameCodec::encode(path))));
-            viewer->RichTextBox1->setVisible(false);
-        } else {
-            viewer->RichTextBox1->setFilename(path);
-        }
-        viewer->setWindowTitle(QStringLiteral("Tarn View - ") + FileNameCodec::displayText(path));
-        viewer->show();
-    });
+    if (isPicturePath(simpleLower(path))) {
+        Picture1->setVisible(true);
+        Picture1->setPixmap(QPixmap::fromImage(PictureLoader::load(FileNameCodec::encode(path))));
+        RichTextBox1->setVisible(false);
+    } else {
+        RichTextBox1->setFilename(path);
+    }
+    setWindowTitle(QStringLiteral("Tarn View - ") + FileNameCodec::displayText(path));
+    show();
 }

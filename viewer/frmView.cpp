@@ -1,5 +1,6 @@
 #include "viewer/frmView.h"
 
+#include "mainwindow/Search1.h"
 #include "widgets/Controls.h"
 #include "widgets/RichTextBox.h"
 #include "widgets/Twips.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -24,6 +23,11 @@ public:
     RichTextBox *RichTextBox1 = nullptr;
     QLabel *Picture1 = nullptr;
 
+    // Shows the file at `path` in the window, and the window: a picture in
+    // Picture1 when its name ends like one, its text otherwise (see
+    // ViewerLoading.cpp).
+    void viewFile(const QString &path);
+
 public slots:
     void Form_Resize();
     void Check1_Click();
@@ -43,10 +47,3 @@ private:
 
     bool frameTakenIntoAccount_ = false;
 };
-
-namespace Search1 {
-
-// The viewer window loaded last; null until one loads and after it closes.
-extern QPointer<frmView> lastViewer;
-
-} // namespace Search1

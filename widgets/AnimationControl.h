@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AviReader.h"
+#include "core/formats/avi/AviClip.h"
 
 #include <QImage>
 #include <QTimer>

@@ -2,7 +2,7 @@
 
 #include "widgets/FileOperationProgressDialog.h"
 
-#include "core/PathText.h"
+#include "core/files/PathText.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "widgets/ListItems.h"
 
-#include "core/ResultText.h"
+#include "core/results/ResultText.h"
 #include "widgets/ListView.h"
 
 #include <QItemSelectionModel>

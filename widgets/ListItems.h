@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ResultRow.h"
+#include "core/results/ResultRow.h"
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "widgets/ListView.h"
 
+#include "core/results/ResultText.h"
 #include "widgets/ReportView.h"
 #include "widgets/ResultToolTip.h"
 
@@ -8,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+
+#include <algorithm>
 
 ListView::ListView(QWidget *parent)
     : QTreeView(parent)
@@ -90,4 +93,16 @@ bool ListView::viewportEvent(QEvent *event)
 void ListView::showSortIndicator()
 {
     header()->setSortIndicator(model_->sortKey(), model_->sortOrder());
+}
+
+QStringList ListView::selectedPaths()
+{
+    model_->mergePending();
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QStringList paths;
+    paths.reserve(rows.size());
+    for (const QModelIndex &row : rows)
+        paths.append(ResultText::fullPath(model_->rowAt(row.row())));
+    return paths;
 }

@@ -24,6 +24,9 @@ public:
     int SortOrder() const { return model_->sortOrder() == Qt::AscendingOrder ? 0 : 1; }
     void setSortOrder(int order);
 
+    // The full paths of the selected rows, in display order.
+    QStringList selectedPaths();
+
     // Column width in hundredths of a millimetre, as the list is designed.
     void setColumnWidthHmm(int column, int hundredthsOfMm);
 

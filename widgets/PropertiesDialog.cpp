@@ -1,7 +1,7 @@
 #include "widgets/PropertiesDialog.h"
 
-#include "system/FileNameCodec.h"
-#include "system/FileProperties.h"
+#include "system/files/FileNameCodec.h"
+#include "system/files/FileProperties.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "widgets/ResultListModel.h"
 
-#include "system/FileMimeData.h"
-#include "system/FileNameCodec.h"
+#include "system/desktop/FileMimeData.h"
+#include "system/files/FileNameCodec.h"
 
 #include <algorithm>
 #include <set>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ResultOrder.h"
-#include "core/ResultStore.h"
-#include "core/ResultText.h"
+#include "core/results/ResultOrder.h"
+#include "core/results/ResultStore.h"
+#include "core/results/ResultText.h"
 
 #include <QAbstractTableModel>
 #include <QLocale>

@@ -1,9 +1,9 @@
 #include "widgets/ResultToolTip.h"
 
-#include "core/MatchLine.h"
-#include "core/ResultText.h"
-#include "system/FileBytes.h"
-#include "system/FileNameCodec.h"
+#include "core/results/MatchLine.h"
+#include "core/results/ResultText.h"
+#include "system/files/FileBytes.h"
+#include "system/files/FileNameCodec.h"
 
 namespace ResultToolTip {
 

@@ -1,9 +1,9 @@
 #include "widgets/RichTextBox.h"
 
-#include "core/PlainTextDocument.h"
-#include "core/RtfReader.h"
-#include "system/FileBytes.h"
-#include "system/FileNameCodec.h"
+#include "core/document/PlainTextDocument.h"
+#include "core/formats/rtf/RtfReader.h"
+#include "system/files/FileBytes.h"
+#include "system/files/FileNameCodec.h"
 #include "widgets/PlainTextView.h"
 #include "widgets/RtfView.h"
 #include "widgets/Twips.h"

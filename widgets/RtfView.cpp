@@ -1,8 +1,8 @@
 #include "widgets/RtfView.h"
 
-#include "core/CodePoints.h"
-#include "core/RtfReader.h"
-#include "core/TextDecoding.h"
+#include "core/formats/rtf/RtfReader.h"
+#include "core/text/CodePoints.h"
+#include "core/text/TextDecoding.h"
 
 #include <QPointer>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RtfSourceMap.h"
+#include "core/formats/rtf/RtfSourceMap.h"
 
 #include <QByteArrayView>
 #include <QTextEdit>

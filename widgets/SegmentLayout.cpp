@@ -1,6 +1,6 @@
 #include "widgets/SegmentLayout.h"
 
-#include "core/CodePoints.h"
+#include "core/text/CodePoints.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -149,6 +149,9 @@ void SegmentLayout::draw(QPainter &painter, QPointF origin, const QRectF &clip, 
 qsizetype SegmentLayout::unitOf(qsizetype character) const
 {
     // The pairs before it, by a binary search: pairUnits_[k] - k never falls.
+    // Written out, because std::ranges::partition_point over an iota view
+    // does not compile with clang 14 and GCC 12's library, which the fuzz
+    // build uses.
     qsizetype pairsBefore = 0;
     for (qsizetype after = pairUnits_.size(); pairsBefore < after;) {
         const qsizetype k = pairsBefore + (after - pairsBefore) / 2;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PlainTextDocument.h"
+#include "core/document/PlainTextDocument.h"
 #include "widgets/SegmentLayout.h"
 
 #include <QCache>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileOperationRules.h"
+#include "core/files/FileOperationRules.h"
 #include "system/fileops/FileOperationService.h"
 
 #include <QByteArray>

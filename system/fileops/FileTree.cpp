@@ -1,6 +1,6 @@
 #include "system/fileops/FileTree.h"
 
-#include "core/FileOperationRules.h"
+#include "core/files/FileOperationRules.h"
 
 #include <QRandomGenerator>
 

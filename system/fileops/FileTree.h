@@ -1,9 +1,9 @@
 #pragma once
 
 // GIO before any Qt header (see GioObjects.h).
-#include "system/GioObjects.h"
+#include "system/desktop/GioObjects.h"
 
-#include "core/PathText.h"
+#include "core/files/PathText.h"
 #include "system/fileops/StepResult.h"
 
 #include <QByteArray>

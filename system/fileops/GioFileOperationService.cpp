@@ -1,5 +1,5 @@
 // GIO before any Qt header (see GioObjects.h).
-#include "system/GioObjects.h"
+#include "system/desktop/GioObjects.h"
 
 #include "system/fileops/GioFileOperationService.h"
 #include "system/fileops/Session.h"

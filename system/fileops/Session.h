@@ -1,7 +1,7 @@
 #pragma once
 
 // GIO before any Qt header (see GioObjects.h).
-#include "system/GioObjects.h"
+#include "system/desktop/GioObjects.h"
 
 #include "system/fileops/Worker.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/GioObjects.h"
+#include "system/desktop/GioObjects.h"
 
 #include <QByteArray>
 #include <QString>

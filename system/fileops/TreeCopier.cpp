@@ -1,9 +1,9 @@
 #include "system/fileops/TreeCopier.h"
 
-#include "core/PathText.h"
-#include "system/FileDescriptor.h"
+#include "core/files/PathText.h"
 #include "system/fileops/FileMetadata.h"
 #include "system/fileops/FileTree.h"
+#include "system/files/FileDescriptor.h"
 
 #include <cerrno>
 #include <utility>

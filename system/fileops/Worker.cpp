@@ -1,6 +1,6 @@
 #include "system/fileops/Worker.h"
 
-#include "core/PathText.h"
+#include "core/files/PathText.h"
 #include "system/fileops/FileTree.h"
 
 #include <cerrno>

@@ -1,9 +1,9 @@
 #pragma once
 
 // GIO before any Qt header (see GioObjects.h).
-#include "system/GioObjects.h"
+#include "system/desktop/GioObjects.h"
 
-#include "core/FileOperationRules.h"
+#include "core/files/FileOperationRules.h"
 #include "system/fileops/GioFileOperationService.h"
 #include "system/fileops/ProgressState.h"
 #include "system/fileops/StepResult.h"

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "core/WmfPlayback.h"
-#include "core/WmfRecord.h"
-
-// The records that copy bitmaps to the picture or fill rectangles by a
-// raster operation. False for a record of another kind.
-bool playBitmapRecord(WmfPlayback &playback, const WmfRecord &record);

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "core/WmfPlayback.h"
-#include "core/WmfRecord.h"
-
-// The records that draw text with the font, the text colour and the
-// background. False for a record of another kind.
-bool playTextRecord(WmfPlayback &playback, const WmfRecord &record);

@@ -1,0 +1,182 @@
+#include "core/formats/rtf/RtfControlWords.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+struct Entry {
+    std::string_view letters;
+    RtfControlWord word;
+};
+
+constexpr Entry entry(std::string_view letters, RtfControl control, char16_t character = 0)
+{
+    return {letters, {control, character}};
+}
+
+using enum RtfControl;
+
+// Sorted by letters, for the binary search.
+constexpr Entry controlWords[] = {
+    entry("ansi", Ansi),
+    entry("ansicpg", AnsiCodePage),
+    entry("author", SkippedDestination),
+    entry("b", Bold),
+    entry("bkmkend", SkippedDestination),
+    entry("bkmkstart", SkippedDestination),
+    entry("blue", Blue),
+    entry("bullet", Character, u'\u2022'),
+    entry("cb", Background),
+    entry("cell", Cell),
+    entry("cellx", CellBoundary),
+    entry("cf", Foreground),
+    entry("colorschememapping", SkippedDestination),
+    entry("colortbl", ColourTable),
+    entry("column", ParagraphBreak),
+    entry("comment", SkippedDestination),
+    entry("cpg", FontCodePage),
+    entry("datastore", SkippedDestination),
+    entry("deff", DefaultFont),
+    entry("doccomm", SkippedDestination),
+    entry("emdash", Character, u'\u2014'),
+    entry("emspace", Character, u'\u2003'),
+    entry("endash", Character, u'\u2013'),
+    entry("enspace", Character, u'\u2002'),
+    entry("f", Font),
+    entry("falt", SkippedDestination),
+    entry("fcharset", FontCharset),
+    entry("fi", FirstLineIndent),
+    entry("field", KnownDestination),
+    entry("fldinst", SkippedDestination),
+    entry("fldrslt", KnownDestination),
+    entry("fonttbl", FontTable),
+    entry("footer", SkippedDestination),
+    entry("footerf", SkippedDestination),
+    entry("footerl", SkippedDestination),
+    entry("footerr", SkippedDestination),
+    entry("footnote", SkippedDestination),
+    entry("fs", FontSize),
+    entry("ftncn", SkippedDestination),
+    entry("ftnsep", SkippedDestination),
+    entry("ftnsepc", SkippedDestination),
+    entry("generator", SkippedDestination),
+    entry("green", Green),
+    entry("header", SkippedDestination),
+    entry("headerf", SkippedDestination),
+    entry("headerl", SkippedDestination),
+    entry("headerr", SkippedDestination),
+    entry("highlight", Highlight),
+    entry("i", Italic),
+    entry("info", SkippedDestination),
+    entry("intbl", InTable),
+    entry("jpegblip", JpegBlip),
+    entry("keywords", SkippedDestination),
+    entry("latentstyles", SkippedDestination),
+    entry("ldblquote", Character, u'\u201c'),
+    entry("li", LeftIndent),
+    entry("lin", LeftIndent),
+    entry("line", LineBreak),
+    entry("listoverridetable", SkippedDestination),
+    entry("listtable", SkippedDestination),
+    entry("listtext", KnownDestination),
+    entry("lquote", Character, u'\u2018'),
+    entry("ltrmark", Character, u'\u200e'),
+    entry("mac", Mac),
+    entry("nestcell", NestedCell),
+    entry("nestrow", NestedRow),
+    entry("nonesttables", SkippedDestination),
+    entry("nonshppict", SkippedDestination),
+    entry("nosupersub", NoSuperSub),
+    entry("objclass", SkippedDestination),
+    entry("objdata", SkippedDestination),
+    entry("operator", SkippedDestination),
+    entry("page", ParagraphBreak),
+    entry("panose", SkippedDestination),
+    entry("par", ParagraphBreak),
+    entry("pard", ParagraphDefaults),
+    entry("pc", Pc),
+    entry("pca", Pca),
+    entry("pichgoal", PictureHeightGoal),
+    entry("picscalex", PictureScaleX),
+    entry("picscaley", PictureScaleY),
+    entry("pict", Picture),
+    entry("picwgoal", PictureWidthGoal),
+    entry("plain", Plain),
+    entry("pn", SkippedDestination),
+    entry("pngblip", PngBlip),
+    entry("pntext", KnownDestination),
+    entry("qc", AlignCenter),
+    entry("qj", AlignJustify),
+    entry("ql", AlignLeft),
+    entry("qmspace", Character, u'\u2005'),
+    entry("qr", AlignRight),
+    entry("rdblquote", Character, u'\u201d'),
+    entry("red", Red),
+    entry("result", KnownDestination),
+    entry("revtbl", SkippedDestination),
+    entry("ri", RightIndent),
+    entry("rin", RightIndent),
+    entry("row", Row),
+    entry("rquote", Character, u'\u2019'),
+    entry("rsidtbl", SkippedDestination),
+    entry("rtlmark", Character, u'\u200f'),
+    entry("sa", SpaceAfter),
+    entry("sb", SpaceBefore),
+    entry("sect", ParagraphBreak),
+    entry("shp", KnownDestination),
+    entry("shppict", KnownDestination),
+    entry("shprslt", KnownDestination),
+    entry("strike", Strike),
+    entry("striked", Strike),
+    entry("stylesheet", SkippedDestination),
+    entry("sub", Subscript),
+    entry("subject", SkippedDestination),
+    entry("super", Superscript),
+    entry("tab", Tab),
+    entry("tc", SkippedDestination),
+    entry("themedata", SkippedDestination),
+    entry("title", SkippedDestination),
+    entry("trowd", RowDefaults),
+    entry("txe", SkippedDestination),
+    entry("u", UnicodeCharacter),
+    entry("uc", UnicodeSkip),
+    entry("ul", Underline),
+    entry("uld", Underline),
+    entry("uldash", Underline),
+    entry("uldashd", Underline),
+    entry("uldashdd", Underline),
+    entry("uldb", Underline),
+    entry("ulhwave", Underline),
+    entry("ulldash", Underline),
+    entry("ulnone", UnderlineNone),
+    entry("ulth", Underline),
+    entry("ulthd", Underline),
+    entry("ulthdash", Underline),
+    entry("ulthdashd", Underline),
+    entry("ulthdashdd", Underline),
+    entry("ulthldash", Underline),
+    entry("ululdbwave", Underline),
+    entry("ulw", Underline),
+    entry("ulwave", Underline),
+    entry("v", Hidden),
+    entry("xe", SkippedDestination),
+    entry("xmlnstbl", SkippedDestination),
+    entry("zwj", Character, u'\u200d'),
+    entry("zwnj", Character, u'\u200c'),
+};
+
+static_assert(std::is_sorted(std::begin(controlWords), std::end(controlWords),
+                             [](const Entry &a, const Entry &b) { return a.letters < b.letters; }));
+
+} // namespace
+
+RtfControlWord lookUpControlWord(QByteArrayView letters)
+{
+    const std::string_view key(letters.data(), size_t(letters.size()));
+    const auto found = std::lower_bound(std::begin(controlWords), std::end(controlWords), key,
+                                        [](const Entry &entry, std::string_view key) { return entry.letters < key; });
+    if (found == std::end(controlWords) || found->letters != key)
+        return {};
+    return found->word;
+}

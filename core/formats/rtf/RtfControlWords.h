@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArrayView>
+
+// What a control word does for the reader. Words it does not list are
+// ignored, and a destination marked with \* that it does not list is
+// skipped whole.
+enum class RtfControl {
+    Unknown,
+
+    // Destinations.
+    FontTable,
+    ColourTable,
+    Picture,
+    SkippedDestination, // known, never shown: headers, the style sheet, field instructions...
+    KnownDestination,   // known and read as any group: field results, shape pictures...
+
+    // The document.
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCodePage,
+    DefaultFont,
+
+    // Font and colour table entries.
+    FontCharset,
+    FontCodePage,
+    Red,
+    Green,
+    Blue,
+
+    // Pictures.
+    PngBlip,
+    JpegBlip,
+    PictureWidthGoal,
+    PictureHeightGoal,
+    PictureScaleX,
+    PictureScaleY,
+
+    // Characters.
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    FontSize,
+    Font,
+    Foreground,
+    Background,
+    Highlight,
+    Superscript,
+    Subscript,
+    NoSuperSub,
+    Hidden,
+
+    // Paragraphs.
+    ParagraphDefaults,
+    AlignLeft,
+    AlignRight,
+    AlignCenter,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstLineIndent,
+    SpaceBefore,
+    SpaceAfter,
+    InTable,
+
+    // Tables.
+    RowDefaults,
+    CellBoundary,
+    Cell,
+    Row,
+    NestedCell,
+    NestedRow,
+
+    // Breaks and text.
+    ParagraphBreak, // \par, \sect, \page, \column
+    LineBreak,
+    Tab,
+    UnicodeCharacter,
+    UnicodeSkip,
+    Character, // a special character: \emdash, \bullet...
+};
+
+struct RtfControlWord {
+    RtfControl control = RtfControl::Unknown;
+    char16_t character = 0; // of a Character
+};
+
+RtfControlWord lookUpControlWord(QByteArrayView letters);

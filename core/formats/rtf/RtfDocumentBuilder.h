@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/formats/rtf/RtfSourceMap.h"
+#include "core/formats/rtf/RtfTableBuilder.h"
+
+#include <QString>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+class QImage;
+class QSizeF;
+class QTextBlockFormat;
+class QTextDocument;
+
+// Fills a QTextDocument with what the RTF reader produces, through one
+// QTextCursor, and notes in a source map where each character came from.
+//
+// Characters of one format are gathered and inserted together. Characters
+// that would break the document's structure (line ends, paragraph and
+// frame marks) never get in: control characters other than the tab are
+// dropped, and the marks become U+FFFD.
+class RtfDocumentBuilder {
+public:
+    explicit RtfDocumentBuilder(QTextDocument &document);
+
+    // The format of the characters appended from now on.
+    void setCharFormat(const QTextCharFormat &format);
+
+    // Before content: the content is table content, or not. A table opens
+    // with `columns` columns.
+    void placeContent(bool inTable, int columns);
+
+    void appendCharacter(char16_t c, qint64 sourceOffset)
+    {
+        if (c < u' ' && c != u'\t')
+            return;
+        if (c == 0x2029 || c == 0xfdd0 || c == 0xfdd1)
+            c = 0xfffd;
+        if (pending_.isEmpty())
+            pendingStart_ = cursor_.position();
+        sources_.add(pendingStart_ + int(pending_.size()), sourceOffset);
+        pending_.append(QChar(c));
+    }
+    // Two UTF-16 units of one character, read from one place.
+    void appendSurrogatePair(char16_t high, char16_t low, qint64 sourceOffset);
+    // In pixels.
+    void appendImage(const QImage &image, QSizeF size, qint64 sourceOffset);
+
+    void endParagraph(const QTextBlockFormat &format);
+    // Ends the current cell with the format of its last paragraph; false
+    // when the tables are flattened and nothing ended.
+    bool endCell(const QTextBlockFormat &format, int columns);
+    void endRow();
+    bool isInTable() const { return tables_.isOpen(); }
+    bool tablesFlattened() const { return tables_.isFlattened(); }
+
+    // Gives the last paragraph its format and closes any table. Until then
+    // the document is in an edit block, with undo off.
+    RtfSourceMap finish(const QTextBlockFormat &lastParagraph);
+
+private:
+    void flush();
+
+    QTextDocument &document_;
+    QTextCursor cursor_;
+    QTextCharFormat format_;
+    QString pending_;
+    int pendingStart_ = 0; // the document position of pending_'s first character
+    RtfSourceMap sources_;
+    RtfTableBuilder tables_;
+    int pictures_ = 0;
+    bool undoWasEnabled_;
+};

@@ -1,0 +1,45 @@
+#include "core/formats/rtf/RtfFontTable.h"
+
+#include "core/text/WindowsCharsets.h"
+
+void RtfFontTable::beginFont(int number)
+{
+    endFont();
+    entryNumber_ = number;
+    entry_ = {};
+}
+
+void RtfFontTable::setCharset(int charset)
+{
+    // An explicit \cpg says more than the charset does.
+    if (entry_.codePage == 0)
+        entry_.codePage = codePageOfCharset(charset);
+}
+
+void RtfFontTable::setCodePage(int codePage)
+{
+    entry_.codePage = codePage;
+}
+
+void RtfFontTable::appendToName(QStringView text)
+{
+    if (entryNumber_ >= 0)
+        entry_.family += text.left(maxNameLength - entry_.family.size());
+}
+
+void RtfFontTable::endFont()
+{
+    if (entryNumber_ < 0)
+        return;
+    if (fonts_.size() < maxFonts || fonts_.contains(entryNumber_)) {
+        entry_.family = entry_.family.trimmed();
+        fonts_.insert(entryNumber_, entry_);
+    }
+    entryNumber_ = -1;
+}
+
+const RtfFontTable::Font *RtfFontTable::font(int number) const
+{
+    const auto found = fonts_.constFind(number);
+    return found == fonts_.cend() ? nullptr : &*found;
+}

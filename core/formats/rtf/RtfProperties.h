@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+
+class RtfColourTable;
+class RtfFontTable;
+
+// Lengths in RTF are twips (1/1440 inch) and font sizes half points.
+// QTextDocument takes font sizes in points, and margins, indents and image
+// sizes in pixels: the reader turns twips into pixels at 96 dpi (15 twips a
+// pixel), the resolution a document lays itself out at on a common screen.
+constexpr int twipsPerPixel = 15;
+
+// The character properties of an RTF group.
+struct RtfCharacterProperties {
+    enum class Script { Normal, Superscript, Subscript };
+
+    static constexpr int defaultHalfPoints = 24;
+
+    int font = -1; // a font table number; -1 for the document's default font
+    int halfPoints = defaultHalfPoints;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool hidden = false;
+    Script script = Script::Normal;
+    int foreground = -1; // colour table indexes; -1 for none
+    int background = -1;
+    int highlight = -1;
+
+    bool operator==(const RtfCharacterProperties &) const = default;
+};
+
+// The paragraph properties of an RTF group, in twips.
+struct RtfParagraphProperties {
+    enum class Alignment { Left, Right, Center, Justify };
+
+    Alignment alignment = Alignment::Left;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstLineIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    bool inTable = false;
+};
+
+// A file's numbers may be anything: these keep them to what a page can
+// show (22 inches, and the largest font size word processors offer).
+int clampedTwips(int twips);
+int clampedHalfPoints(int halfPoints);
+
+QTextCharFormat toCharFormat(const RtfCharacterProperties &properties, int defaultFont, const RtfFontTable &fonts,
+                             const RtfColourTable &colours);
+QTextBlockFormat toBlockFormat(const RtfParagraphProperties &properties);

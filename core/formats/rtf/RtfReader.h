@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/formats/rtf/RtfSourceMap.h"
+
+#include <QByteArrayView>
+
+class QTextDocument;
+
+struct RtfReadResult {
+    RtfSourceMap sources;
+    // False when the input ended early (inside a group or a token) or was
+    // malformed (it does not start with "{\rtf", or closes a group it never
+    // opened).
+    bool complete = false;
+};
+
+// Whether `bytes` starts with "{\rtf".
+bool isRtf(QByteArrayView bytes);
+
+// Reads RTF into `document`, which should be empty, through QTextCursor:
+// text with its character and paragraph formats (see RtfProperties.h for
+// the units), tables, PNG and JPEG pictures, field results, list numbers
+// as text. Headers, footers, notes, the style sheet, field instructions,
+// other pictures and destinations marked with \* that the reader does not
+// know are skipped.
+//
+// Every byte may come from a stranger: the reader takes time linear in the
+// input's size, holds memory bounded by it and fixed caps (group depth,
+// font and colour tables, table cells, pictures), and for a malformed or
+// truncated file gives the text it read up to where the trouble started.
+// Groups nested deeper than maxRtfGroupDepth are read as if they held no
+// text.
+RtfReadResult readRtf(QByteArrayView bytes, QTextDocument &document);
+
+constexpr int maxRtfGroupDepth = 1024;

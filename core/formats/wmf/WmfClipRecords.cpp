@@ -1,0 +1,75 @@
+#include "core/formats/wmf/WmfClipRecords.h"
+
+#include "core/formats/wmf/WmfFunction.h"
+
+namespace {
+
+// Each exclusion can split the clip into more rectangles, and every later
+// change of the clip costs as many; past this many an exclusion is left out.
+constexpr int maxClipRects = 256;
+
+QRect clipRect(WmfPlayback &playback, const WmfRecord &record)
+{
+    // bottom, right, top, left
+    return playback.deviceRect(record.signedWord(3), record.signedWord(2), record.signedWord(1), record.signedWord(0));
+}
+
+void intersectClip(WmfPlayback &playback, const QRect &rect)
+{
+    std::optional<QRegion> &clip = playback.change(WmfPlayback::ClipChange).clip;
+    clip = clip ? *clip & rect : QRegion(rect);
+}
+
+void excludeClip(WmfPlayback &playback, const QRect &rect)
+{
+    const QRegion current = playback.state().clip.value_or(QRegion(playback.pictureRect()));
+    const QRegion excluded = current - rect;
+    if (excluded.rectCount() <= maxClipRects)
+        playback.change(WmfPlayback::ClipChange).clip = excluded;
+}
+
+void offsetClip(WmfPlayback &playback, const WmfRecord &record)
+{
+    if (!playback.state().clip)
+        return;
+    // The offset in logical units, as far apart as the mapping puts them.
+    const QPoint offset = playback.toDevice(record.signedWord(1), record.signedWord(0)) - playback.toDevice(0, 0);
+    playback.change(WmfPlayback::ClipChange).clip->translate(offset);
+}
+
+} // namespace
+
+bool playClipRecord(WmfPlayback &playback, const WmfRecord &record)
+{
+    switch (record.function()) {
+    case WmfFunction::intersectClipRect:
+        if (record.hasWords(4))
+            intersectClip(playback, clipRect(playback, record));
+        return true;
+    case WmfFunction::excludeClipRect:
+        if (record.hasWords(4))
+            excludeClip(playback, clipRect(playback, record));
+        return true;
+    case WmfFunction::offsetClipRgn:
+        if (record.hasWords(2))
+            offsetClip(playback, record);
+        return true;
+    case WmfFunction::selectClipRegion:
+        if (record.hasWords(1)) {
+            const WmfObject *object = playback.objects().find(record.word(0));
+            selectClipRegion(playback, object ? std::get_if<WmfRegion>(object) : nullptr);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void selectClipRegion(WmfPlayback &playback, const WmfRegion *region)
+{
+    std::optional<QRegion> &clip = playback.change(WmfPlayback::ClipChange).clip;
+    if (region)
+        clip = QRegion(playback.deviceRect(region->left, region->top, region->right, region->bottom));
+    else
+        clip.reset();
+}

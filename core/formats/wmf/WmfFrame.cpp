@@ -1,0 +1,79 @@
+#include "core/formats/wmf/WmfFrame.h"
+
+#include "core/formats/wmf/WmfFunction.h"
+#include "core/formats/wmf/WmfRecordReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qreal pixelsPerInch = 96;
+// What most writers mean by a placeable header that gives no units.
+constexpr int defaultUnitsPerInch = 1440;
+
+struct Window {
+    QPointF origin;
+    QSizeF extent;
+};
+
+std::optional<Window> placeableWindow(const WmfPlaceableHeader &placeable)
+{
+    const QSizeF extent(placeable.right - placeable.left, placeable.bottom - placeable.top);
+    if (extent.width() == 0 || extent.height() == 0)
+        return std::nullopt;
+    return Window{QPointF(placeable.left, placeable.top), extent};
+}
+
+// The first window origin and extent the records set; the origin stays at
+// 0, 0 when none is set.
+std::optional<Window> recordedWindow(QByteArrayView records)
+{
+    std::optional<QPointF> origin;
+    std::optional<QSizeF> extent;
+    WmfRecordReader reader(records);
+    while (!origin || !extent) {
+        const auto record = reader.next();
+        if (!record)
+            break;
+        if (record->function() == WmfFunction::setWindowOrg && !origin && record->hasWords(2))
+            origin = QPointF(record->signedWord(1), record->signedWord(0));
+        else if (record->function() == WmfFunction::setWindowExt && !extent && record->hasWords(2)
+                 && record->signedWord(0) != 0 && record->signedWord(1) != 0)
+            extent = QSizeF(record->signedWord(1), record->signedWord(0));
+    }
+    if (!extent)
+        return std::nullopt;
+    return Window{origin.value_or(QPointF()), *extent};
+}
+
+} // namespace
+
+WmfMapping WmfFrame::initialMapping() const
+{
+    const QPointF pictureScale(size.width() / naturalSize.width(), size.height() / naturalSize.height());
+    return WmfMapping(WmfMapping::Mode::Anisotropic, windowOrigin, windowExtent, naturalSize, pictureScale);
+}
+
+std::optional<WmfFrame> findWmfFrame(const WmfHeader &header, QByteArrayView records, int maxSide)
+{
+    std::optional<Window> window = header.placeable ? placeableWindow(*header.placeable) : std::nullopt;
+    qreal pixelsPerUnit = 1;
+    if (window) {
+        const int unitsPerInch = header.placeable->unitsPerInch ? header.placeable->unitsPerInch : defaultUnitsPerInch;
+        pixelsPerUnit = pixelsPerInch / unitsPerInch;
+    } else {
+        window = recordedWindow(records);
+    }
+    if (!window)
+        return std::nullopt;
+
+    WmfFrame frame;
+    frame.windowOrigin = window->origin;
+    frame.windowExtent = window->extent;
+    frame.naturalSize = QSizeF(std::abs(window->extent.width()), std::abs(window->extent.height())) * pixelsPerUnit;
+    const qreal shrink = std::min(1.0, maxSide / std::max(frame.naturalSize.width(), frame.naturalSize.height()));
+    frame.size = QSize(std::max(1, int(std::lround(frame.naturalSize.width() * shrink))),
+                       std::max(1, int(std::lround(frame.naturalSize.height() * shrink))));
+    return frame;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+
+// Where `needle` first occurs in `haystack`, or null; an empty needle occurs
+// at the start. Sixteen places are tried at once by the needle's two
+// rarest bytes (by how often bytes come in text), and only places where
+// both agree are compared in full: on text, where such places are rare,
+// this runs several times faster than memmem(3).
+const char *findBytes(const char *haystack, std::size_t size, const char *needle, std::size_t needleSize);
+
+// The same, with ASCII letters compared ignoring case; `lowerNeedle` holds
+// no ASCII capital.
+const char *findBytesIgnoringAsciiCase(const char *haystack, std::size_t size, const char *lowerNeedle,
+                                       std::size_t needleSize);

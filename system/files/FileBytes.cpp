@@ -1,0 +1,56 @@
+#include "system/files/FileBytes.h"
+
+#include "system/files/FileDescriptor.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Appends what is left of the file; false on a read error. `limit`: stop
+// there (the size the file had); 0 for files that tell no size, as in
+// /proc, which are read to their end.
+bool readRest(int fd, QByteArray &bytes, qint64 limit)
+{
+    constexpr qsizetype chunkBytes = 1 << 20;
+    for (;;) {
+        const qsizetype filled = bytes.size();
+        const qsizetype wanted = limit > 0 ? std::min<qint64>(chunkBytes, limit - filled) : chunkBytes;
+        if (wanted <= 0)
+            return true;
+        bytes.resize(filled + wanted);
+        const ssize_t got = ::pread(fd, bytes.data() + filled, size_t(wanted), off_t(filled));
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(filled);
+            continue;
+        }
+        bytes.resize(filled + std::max<ssize_t>(got, 0));
+        if (got <= 0)
+            return got == 0;
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> readFileBytes(const QByteArray &nativePath, qint64 maxBytes)
+{
+    const FileDescriptor file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat facts;
+    if (!file.isOpen() || ::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
+        return std::nullopt;
+    try {
+        const qint64 limit = facts.st_size > 0 ? std::min<qint64>(facts.st_size, maxBytes) : maxBytes;
+        QByteArray bytes;
+        bytes.reserve(std::min<qint64>(facts.st_size, maxBytes));
+        if (!readRest(file.get(), bytes, limit))
+            return std::nullopt;
+        return bytes;
+    } catch (const std::bad_alloc &) {
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,121 @@
+#include "system/search/SearchRun.h"
+
+#include "system/content/ContentPrefetcher.h"
+#include "system/walk/FileList.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+// Threads that test files ahead of the walk: one a core, and never fewer
+// than two, so that even a small machine keeps the disk busy with more than
+// one read while the walk lists folders.
+int prefetchWorkers()
+{
+    return std::clamp(QThread::idealThreadCount(), 2, 8);
+}
+
+} // namespace
+
+SearchRun::SearchRun(DirList &dirList, FileList &filList, SearchHost &host)
+    : dirList_(dirList)
+    , filList_(filList)
+    , host_(host)
+{
+}
+
+SearchRun::~SearchRun() = default;
+
+void SearchRun::setExclusions(const QStringList &patterns)
+{
+    exclusions_ = WildcardPatternList(patterns);
+}
+
+short SearchRun::run(const QString &folder, const QString &returnFolder)
+{
+    filesExamined_ = 0;
+    prefetcher_ = std::make_unique<ContentPrefetcher>(prefetchWorkers());
+    const short outcome = FolderWalk(dirList_, filList_, *this).run(folder, returnFolder);
+    prefetchedFolder_.reset();
+    prefetcher_.reset();
+    searching_ = false;
+    return outcome;
+}
+
+bool SearchRun::folderTurn()
+{
+    searching_ = true;
+    QCoreApplication::processEvents();
+    return searching_;
+}
+
+// The walk comes to the folder's files, and steps through them without a
+// turn of the event loop: the criteria cannot change before it is done.
+void SearchRun::showFolder(const QString &folderText)
+{
+    host_.showFolder(folderText);
+    selectFolderFiles();
+}
+
+// The folder's files that the file steps will test, and the sharing of
+// their content tests with the workers; the folder before is done with.
+void SearchRun::selectFolderFiles()
+{
+    prefetchedFolder_.reset();
+    const qsizetype count = filList_.ListCount();
+    selected_.assign(size_t(count), false);
+    // After Stop the steps test nothing.
+    if (!searching_)
+        return;
+    query_ = host_.contentQuery();
+    std::vector<size_t> contentTests;
+    for (qsizetype i = 0; i < count; ++i) {
+        // The size rule reads the file's status, which the file's own step
+        // then takes from the list rather than read it again.
+        if (exclusions_.anyMatches(filList_.List(i)) || !host_.solveSize(i))
+            continue;
+        selected_[size_t(i)] = true;
+        contentTests.push_back(filList_.listingIndex(i));
+    }
+    // A single file leaves nothing to share.
+    if (!query_.text.isEmpty() && contentTests.size() > 1)
+        prefetchedFolder_ = prefetcher_->prefetch(filList_.currentListing(), contentTests, query_);
+}
+
+void SearchRun::fileStep(qsizetype index, const QString &folderText)
+{
+    ++filesExamined_;
+    if (!selected_[size_t(index)])
+        return;
+    ResultRow row{filList_.List(index), folderText, 0, 0, ResultRow::Finding::NotTested, 0};
+    if (!query_.text.isEmpty()) {
+        const ContentOutcome outcome = testContent(index);
+        // A file whose content cannot be read cannot be said to match.
+        if (!outcome.readable || outcome.found == 0)
+            return;
+        row.finding = query_.criteria ? ResultRow::Finding::CriteriaMatched : ResultRow::Finding::Position;
+        row.position = outcome.found;
+    }
+    // A file that has gone since the folder was listed is not listed.
+    const std::optional<FileFacts> facts = filList_.facts(index);
+    if (!facts)
+        return;
+    row.size = facts->size;
+    row.modifiedMs = facts->modifiedMs;
+    host_.addResult(std::move(row));
+}
+
+// The answer of a worker, where one took the file's test; the walk's own
+// test otherwise.
+ContentOutcome SearchRun::testContent(qsizetype index)
+{
+    const size_t listed = filList_.listingIndex(index);
+    if (prefetchedFolder_) {
+        if (const std::optional<ContentOutcome> outcome = prefetchedFolder_->take(listed))
+            return *outcome;
+    }
+    return tester_.test(*filList_.currentListing(), listed, query_);
+}

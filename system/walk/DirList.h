@@ -1,0 +1,66 @@
+#pragma once
+
+#include "system/walk/FolderReadAhead.h"
+#include "system/walk/FolderReader.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+// The hidden folder list: shows the sub-folders of one folder, its Path.
+// Going back up to a folder passed on the way down re-uses what was read
+// then, so a walk reads every folder once.
+class DirList : public QObject {
+    Q_OBJECT
+public:
+    explicit DirList(QObject *parent = nullptr);
+
+    QString Path() const { return path_; }
+    // Points the list at a folder (a leading ~ is the home folder, a
+    // relative path is relative to the current folder). Returns false, and
+    // changes nothing, when the folder cannot be read.
+    bool setPath(const QString &path);
+
+    qsizetype ListCount() const;
+    // The full path of sub-folder i; List(-1) is the current folder.
+    QString List(qsizetype i) const;
+    qsizetype ListIndex() const { return -1; }
+
+    // From now on the folders below the current one are listed ahead, on
+    // a thread of their own, for the walk that follows (see FolderReadAhead);
+    // until stopReadAhead().
+    void startReadAhead();
+    void stopReadAhead();
+    // Whether the folders below have all been read ahead.
+    bool readAheadFinished() const { return readAhead_ && readAhead_->finished(); }
+
+    // The listing of a folder the list shows now or passed on the way down
+    // to it; null for any other folder.
+    std::shared_ptr<const FolderListing> cachedListing(const QByteArray &nativePath) const;
+
+signals:
+    void Change();
+
+private:
+    // A folder on the way down to the current one. Each is a sub-folder of
+    // the one before, so its native path is the beginning of the current
+    // folder's, as long as `pathLength`: a deep chain holds every path once.
+    struct Level {
+        std::shared_ptr<const FolderListing> listing;
+        qsizetype pathLength = 0;
+    };
+
+    // Where the name starts when `nativePath` is a sub-folder of the
+    // current folder; 0 otherwise.
+    qsizetype childNameOffset(const QByteArray &nativePath) const;
+    bool isLevelPath(const Level &level, const QByteArray &nativePath) const;
+    bool isAncestorFolder(const FolderListing &listing) const;
+    std::shared_ptr<const FolderListing> readAheadChild(const QByteArray &name) const;
+
+    QString path_;
+    QByteArray nativePath_;
+    // The folders from the first one set down to the current one.
+    std::vector<Level> chain_;
+    std::unique_ptr<FolderReadAhead> readAhead_;
+};

@@ -1,0 +1,90 @@
+#include "system/walk/FileList.h"
+
+#include "system/files/FileNameCodec.h"
+#include "system/walk/DirList.h"
+
+FileList::FileList(const DirList *folders, QObject *parent)
+    : QObject(parent)
+    , folders_(folders)
+{
+}
+
+void FileList::setPath(const QString &path)
+{
+    path_ = path;
+    stale_ = true;
+}
+
+void FileList::setPattern(const QString &pattern)
+{
+    pattern_ = pattern;
+    compiled_ = NamePattern(pattern);
+    stale_ = true;
+}
+
+void FileList::Refresh()
+{
+    stale_ = true;
+}
+
+qsizetype FileList::ListCount()
+{
+    ensureRead();
+    return qsizetype(entries_.size());
+}
+
+QString FileList::List(qsizetype i)
+{
+    ensureRead();
+    return entries_.at(size_t(i)).text;
+}
+
+std::optional<FileFacts> FileList::facts(qsizetype i)
+{
+    ensureRead();
+    Entry &entry = entries_.at(size_t(i));
+    if (!entry.facts)
+        entry.facts = listing_->fileFacts(entry.name);
+    return *entry.facts;
+}
+
+int FileList::openFile(qsizetype i)
+{
+    ensureRead();
+    return listing_->openFile(entries_.at(size_t(i)).name);
+}
+
+std::shared_ptr<const FolderListing> FileList::currentListing()
+{
+    ensureRead();
+    return listing_;
+}
+
+size_t FileList::listingIndex(qsizetype i)
+{
+    ensureRead();
+    return entries_.at(size_t(i)).listingIndex;
+}
+
+void FileList::ensureRead()
+{
+    if (!stale_)
+        return;
+    stale_ = false;
+    entries_.clear();
+    nativeFolder_ = FileNameCodec::encode(path_);
+    listing_ = folders_->cachedListing(nativeFolder_);
+    if (!listing_) {
+        std::optional<FolderListing> read = FolderReader::read(nativeFolder_, true);
+        if (!read)
+            return;
+        listing_ = std::make_shared<const FolderListing>(std::move(*read));
+    }
+    entries_.reserve(listing_->files.size());
+    for (size_t index = 0; index < listing_->files.size(); ++index) {
+        const QByteArray &name = listing_->files[index];
+        QString text = FileNameCodec::decode(name);
+        if (compiled_.matches(text))
+            entries_.push_back({name, std::move(text), index, std::nullopt});
+    }
+}

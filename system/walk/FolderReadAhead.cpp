@@ -1,0 +1,146 @@
+#include "system/walk/FolderReadAhead.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Enough to keep well ahead of a walk that tests every file it lists
+// (the walk is faster in some parts of a tree than in others, and 4,096
+// names left it waiting on /usr: 1.25 times the time), and little beside
+// what the walk holds: each listing holds its folder open, and folders of
+// many files hold many names (a million rows in folders of a thousand
+// files took 152 bytes a row at their peak with no bound on names, 143
+// with this one). One folder is always let through, however many names
+// it has.
+constexpr size_t mostFoldersAhead = 128;
+constexpr size_t mostNamesAhead = 32768;
+
+size_t namesOf(const FolderListing &listing)
+{
+    return listing.subFolders.size() + listing.files.size();
+}
+
+// A folder being read ahead, and how many of its sub-folders are left.
+struct Frame {
+    std::shared_ptr<const FolderListing> listing;
+    size_t subFoldersLeft = 0;
+};
+
+bool isAmong(const std::vector<Frame> &frames, const FolderListing &listing)
+{
+    return std::any_of(frames.begin(), frames.end(), [&listing](const Frame &frame) {
+        return frame.listing->device == listing.device && frame.listing->inode == listing.inode;
+    });
+}
+
+} // namespace
+
+struct FolderReadAhead::Shared {
+    struct Entry {
+        dev_t parentDevice;
+        ino_t parentInode;
+        QByteArray name;
+        std::shared_ptr<const FolderListing> listing;
+    };
+
+    std::mutex mutex;
+    std::condition_variable roomMade;
+    std::deque<Entry> entries; // in the order the walk enters the folders
+    size_t names = 0;          // in the listings of `entries`
+    bool stopping = false;
+    bool finished = false;
+};
+
+FolderReadAhead::FolderReadAhead(std::shared_ptr<const FolderListing> start, bool pseudoAllowed)
+    : shared_(std::make_shared<Shared>())
+{
+    std::thread(read, shared_, std::move(start), pseudoAllowed).detach();
+}
+
+FolderReadAhead::~FolderReadAhead()
+{
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+        shared_->entries.clear();
+        shared_->names = 0;
+    }
+    shared_->roomMade.notify_all();
+}
+
+std::shared_ptr<const FolderListing> FolderReadAhead::take(const FolderListing &parent, const QByteArray &name)
+{
+    std::shared_ptr<const FolderListing> listing;
+    bool halfEmpty = false;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        std::deque<Shared::Entry> &entries = shared_->entries;
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const Shared::Entry &entry) {
+            return entry.parentInode == parent.inode && entry.parentDevice == parent.device && entry.name == name;
+        });
+        if (found == entries.end())
+            return nullptr;
+        // The folders before it were passed by.
+        for (auto passed = entries.begin(); passed != found + 1; ++passed)
+            shared_->names -= namesOf(*passed->listing);
+        listing = std::move(found->listing);
+        entries.erase(entries.begin(), found + 1);
+        halfEmpty = entries.size() <= mostFoldersAhead / 2 && shared_->names <= mostNamesAhead / 2;
+    }
+    // A reader waiting for room is woken once the queue is half empty, not
+    // at every folder: a wake-up costs the walk more than a listing.
+    if (halfEmpty)
+        shared_->roomMade.notify_one();
+    return FolderReader::isUnchanged(parent, name, *listing) ? listing : nullptr;
+}
+
+bool FolderReadAhead::finished() const
+{
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->finished;
+}
+
+// The walk's order, depth first. A full queue waits until the walk has
+// taken half of it; a search's end stops the reading at the next folder.
+void FolderReadAhead::read(const std::shared_ptr<Shared> &shared, std::shared_ptr<const FolderListing> start,
+                           bool pseudoAllowed)
+{
+    std::vector<Frame> frames;
+    const size_t startSubFolders = start->subFolders.size();
+    frames.push_back({std::move(start), startSubFolders});
+    while (!frames.empty()) {
+        Frame &frame = frames.back();
+        if (frame.subFoldersLeft == 0) {
+            frames.pop_back();
+            continue;
+        }
+        const std::shared_ptr<const FolderListing> parent = frame.listing;
+        const QByteArray &name = parent->subFolders[--frame.subFoldersLeft];
+        std::optional<FolderListing> child = FolderReader::readChild(*parent, name, pseudoAllowed);
+        // A folder that contains itself through a bind mount is left to the
+        // walk, which lists nothing in it.
+        if (!child || isAmong(frames, *child))
+            continue;
+        auto listing = std::make_shared<const FolderListing>(std::move(*child));
+        {
+            std::unique_lock lock(shared->mutex);
+            shared->roomMade.wait(lock, [&] {
+                return shared->stopping || shared->entries.empty()
+                    || (shared->entries.size() < mostFoldersAhead && shared->names < mostNamesAhead);
+            });
+            if (shared->stopping)
+                return;
+            shared->names += namesOf(*listing);
+            shared->entries.push_back({parent->device, parent->inode, name, listing});
+        }
+        frames.push_back({std::move(listing), 0});
+        frames.back().subFoldersLeft = frames.back().listing->subFolders.size();
+    }
+    const std::lock_guard lock(shared->mutex);
+    shared->finished = true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "system/files/FileDescriptor.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <ctime>
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+struct FileFacts {
+    qint64 size = 0;
+    qint64 modifiedMs = 0;
+};
+
+// One folder of the file system as read for the folder and file lists.
+// Names are the file system's bytes. The folder stays open, so its
+// sub-folders and files are reached by name however long or deep their
+// full path is.
+struct FolderListing {
+    FileDescriptor folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool pseudoFileSystem = false; // proc, sysfs and the like
+    // The folder's modification and change times before it was read: while
+    // both stay the same, its entries are those listed.
+    timespec modified{};
+    timespec changed{};
+    std::vector<QByteArray> subFolders; // real folders, not links to them; sorted
+    std::vector<QByteArray> files;      // regular files and links to them; sorted
+
+    // Size and modification time of a regular file in the folder (links
+    // followed); nothing for anything else or when it cannot be read.
+    std::optional<FileFacts> fileFacts(const QByteArray &name) const;
+    // Opens a file of the folder for reading without ever blocking on it;
+    // -1 when it cannot be opened.
+    int openFile(const QByteArray &name) const;
+};
+
+namespace FolderReader {
+
+// Lists a folder, leaving out names that start with a dot (hidden) and
+// anything that is neither a folder nor a regular file (FIFOs, sockets,
+// devices, dangling links). Nothing when the folder cannot be read. A
+// folder on a pseudo file system is listed as empty unless `pseudoAllowed`.
+std::optional<FolderListing> read(const QByteArray &path, bool pseudoAllowed);
+
+// Lists the sub-folder `name` of an open folder. A link put in the
+// folder's place since the parent was listed is refused.
+std::optional<FolderListing> readChild(const FolderListing &parent, const QByteArray &name, bool pseudoAllowed);
+
+// Whether sub-folder `name` of an open folder is still the folder `listing`
+// was read from, unchanged since.
+bool isUnchanged(const FolderListing &parent, const QByteArray &name, const FolderListing &listing);
+
+// Whether the folder at `path` lies on a pseudo file system.
+bool isOnPseudoFileSystem(const QByteArray &path);
+
+// A deep walk keeps one folder open per level: allow as many open files
+// as the system lets this process have.
+void raiseOpenFileLimit();
+
+} // namespace FolderReader
