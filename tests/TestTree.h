@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +52,17 @@ public:
 
     void fifo(const QByteArray &relative) const { QCOMPARE(::mkfifo(nativePath(relative).constData(), 0644), 0); }
 
+    // A file of `size` bytes that takes no room on the disk but for `start`.
+    void sparseFile(const QByteArray &relative, qint64 size, const QByteArray &start = QByteArray()) const
+    {
+        const int fd = ::open(nativePath(relative).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        const bool written =
+            ::ftruncate(fd, size) == 0 && ::pwrite(fd, start.constData(), size_t(start.size()), 0) == start.size();
+        ::close(fd);
+        QVERIFY(written);
+    }
+
     // `depth` folders named `name`, each in the one before, below the folder
     // `start` ("" for the tree itself), and an empty file `bottomFile` in the
     // deepest. Made level by level: the full path is longer than the system
@@ -72,4 +88,51 @@ public:
 private:
     QTemporaryDir dir_;
     bool holdsFolderChain_ = false;
+};
+
+// Makes `folder` the current folder for as long as it lives.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString &folder)
+        : saved_(QDir::currentPath())
+    {
+        QVERIFY(QDir::setCurrent(folder));
+    }
+    ~CurrentFolder() { QDir::setCurrent(saved_); }
+
+private:
+    QString saved_;
+};
+
+// Opens a FIFO for writing every few seconds until the test is done: a
+// reader that wrongly blocks on the FIFO is set free, so its test fails
+// rather than hang.
+class FifoRescue {
+public:
+    explicit FifoRescue(QByteArray path)
+        : thread_([this, path = std::move(path)] {
+            std::unique_lock lock(mutex_);
+            while (!done_.wait_for(lock, std::chrono::seconds(3), [this] { return finished_; })) {
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        })
+    {
+    }
+    ~FifoRescue()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_; // last: it starts once the rest is there
 };

@@ -1,129 +1,14 @@
+#include "AviWriter.h"
 #include "core/formats/avi/AviClip.h"
-#include "widgets/AnimationControl.h"
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
 #include <limits>
 
 namespace {
-
-constexpr quint32 biRgb = 0;
-constexpr quint32 biRle8 = 1;
-constexpr quint32 biBitfields = 3;
-
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kGreen = qRgb(0, 255, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kBlack = qRgb(0, 0, 0);
-
-// --- A small AVI writer -----------------------------------------------------
-
-QByteArray le32(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray le16(quint16 value)
-{
-    QByteArray bytes(2, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray result;
-    for (const int value : values)
-        result += char(value);
-    return result;
-}
-
-QByteArray chunk(const QByteArray &id, const QByteArray &data)
-{
-    QByteArray bytes = id + le32(quint32(data.size())) + data;
-    if (data.size() % 2)
-        bytes += '\0';
-    return bytes;
-}
-
-QByteArray list(const QByteArray &type, const QByteArray &body)
-{
-    return chunk("LIST", type + body);
-}
-
-QByteArray mainHeader(quint32 microsecondsPerFrame)
-{
-    return chunk("avih", le32(microsecondsPerFrame) + QByteArray(52, '\0'));
-}
-
-QByteArray streamList(const QByteArray &type, const QByteArray &format, quint32 scale = 1, quint32 rate = 10)
-{
-    const QByteArray header = type + QByteArray(16, '\0') + le32(scale) + le32(rate) + QByteArray(28, '\0');
-    return list("strl", chunk("strh", header) + chunk("strf", format));
-}
-
-QByteArray bitmapHeader(qint32 width, qint32 height, quint16 bitsPerPixel, quint32 compression, quint32 coloursUsed)
-{
-    return le32(40) + le32(quint32(width)) + le32(quint32(height)) + le16(1) + le16(bitsPerPixel) + le32(compression)
-        + QByteArray(12, '\0') + le32(coloursUsed) + le32(0);
-}
-
-QByteArray paletteBytes(const QList<QRgb> &palette)
-{
-    QByteArray result;
-    for (const QRgb colour : palette)
-        result += bytes({qBlue(colour), qGreen(colour), qRed(colour), 0});
-    return result;
-}
-
-QByteArray aviFile(const QByteArray &headerListBody, const QByteArray &moviBody)
-{
-    return chunk("RIFF",
-                 "AVI " + list("hdrl", headerListBody) + chunk("JUNK", "padding") + list("movi", moviBody)
-                     + chunk("idx1", QByteArray()));
-}
-
-struct ClipPlan {
-    qint32 width = 2;
-    qint32 height = 2; // negative: top-down
-    quint16 bitsPerPixel = 8;
-    quint32 compression = biRgb;
-    QList<QRgb> palette = {};
-    QList<QByteArray> frames = {};
-    quint32 microsecondsPerFrame = 100000;
-};
-
-QByteArray videoFormat(const ClipPlan &plan)
-{
-    return bitmapHeader(plan.width, plan.height, plan.bitsPerPixel, plan.compression, quint32(plan.palette.size()))
-        + paletteBytes(plan.palette);
-}
-
-// A file with the one video stream of `plan`.
-QByteArray aviFile(const ClipPlan &plan)
-{
-    const QByteArray frameId = plan.compression == biRle8 ? "00dc" : "00db";
-    QByteArray movi;
-    for (const QByteArray &frame : plan.frames)
-        movi += chunk(frameId, frame);
-    return aviFile(mainHeader(plan.microsecondsPerFrame) + streamList("vids", videoFormat(plan)), movi);
-}
-
-// Palette entry i is qRgb(i, 100, 200), so a pixel's red tells its index.
-QList<QRgb> indexPalette()
-{
-    QList<QRgb> palette;
-    for (int i = 0; i < 256; ++i)
-        palette.append(qRgb(i, 100, 200));
-    return palette;
-}
 
 // The image as rows of palette indexes ('0' + index), top row first.
 QStringList indexRows(const QImage &image)
@@ -148,28 +33,11 @@ QList<QRgb> pixels(const QImage &image)
     return result;
 }
 
-// A 4 x 3 RLE8 clip (bottom-up) with the index palette.
-ClipPlan rlePlan(const QList<QByteArray> &frames)
-{
-    return {
-        .width = 4, .height = 3, .bitsPerPixel = 8, .compression = biRle8, .palette = indexPalette(), .frames = frames};
-}
-
-QByteArray solidRleFrame(int index)
-{
-    return bytes({4, index, 0, 0, 4, index, 0, 0, 4, index, 0, 1});
-}
-
 // Every frame of the clip decodes to a picture of the clip's size.
 void verifyFramesDecode(const AviClip &clip)
 {
     for (int i = 0; i < clip.frameCount(); ++i)
         QCOMPARE(clip.frame(i).size(), clip.frameSize());
-}
-
-QString shippedClipPath()
-{
-    return QFINDTESTDATA("../resources/search.avi");
 }
 
 } // namespace
@@ -199,34 +67,14 @@ private slots:
     void survivesDamagedFiles();
     void cutsChunksThatClaimTooMuch();
     void capsFrameCount();
-    void reportsMissingFile();
-
-    void controlWithoutClipIsHarmless();
-    void controlPlaysShippedClip();
-    void playOfOneFrameOnlyShowsIt();
-    void playStopsAfterItsRepeats();
-    void controlDrawsFrameCentred();
-
-private:
-    QString writeTempFile(const QByteArray &contents);
-
-    QTemporaryDir tempDir_;
-    int tempFiles_ = 0;
 };
-
-QString AviTest::writeTempFile(const QByteArray &contents)
-{
-    const QString path = tempDir_.filePath(QString::number(++tempFiles_) + ".avi");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
 
 void AviTest::shippedClipLoads()
 {
+    QFile file(shippedClipPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
     QString error;
-    const auto clip = AviClip::loadFile(shippedClipPath(), &error);
+    const auto clip = AviClip::load(file.readAll(), &error);
     QVERIFY2(clip, qPrintable(error));
     QCOMPARE(clip->frameCount(), 14);
     QCOMPARE(clip->frameSize(), QSize(80, 44));
@@ -546,115 +394,6 @@ void AviTest::capsFrameCount()
     const auto clip = AviClip::load(file);
     QVERIFY(clip);
     QCOMPARE(clip->frameCount(), AviClip::maxFrames);
-}
-
-void AviTest::reportsMissingFile()
-{
-    const QString path = tempDir_.filePath("missing.avi");
-    QString error;
-    QVERIFY(!AviClip::loadFile(path, &error));
-    QVERIFY2(error.contains(path), qPrintable(error));
-}
-
-void AviTest::controlWithoutClipIsHarmless()
-{
-    AnimationControl control;
-    QVERIFY(!control.open(tempDir_.filePath("missing.avi")));
-    QVERIFY(!control.open(writeTempFile("not a clip")));
-    QCOMPARE(control.currentFrame(), -1);
-    control.play();
-    QVERIFY(!control.isPlaying());
-    control.play(0, 0, 0);
-    control.stop();
-    QVERIFY(!control.isPlaying());
-    QCOMPARE(control.currentFrame(), -1);
-    QImage canvas(10, 10, QImage::Format_RGB32);
-    canvas.fill(kBlue);
-    control.resize(canvas.size());
-    control.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
-    QCOMPARE(canvas.pixel(5, 5), kBlue); // nothing painted
-}
-
-void AviTest::controlPlaysShippedClip()
-{
-    AnimationControl control;
-    QVERIFY(control.open(shippedClipPath()));
-    QCOMPARE(control.currentFrame(), 0);
-    QCOMPARE(control.sizeHint(), QSize(80, 44));
-    QVERIFY(!control.isPlaying());
-
-    control.play();
-    QVERIFY(control.isPlaying());
-    QTRY_VERIFY(control.currentFrame() > 0);
-    control.stop();
-    QVERIFY(!control.isPlaying());
-    const int stoppedAt = control.currentFrame();
-    QTest::qWait(250);
-    QCOMPARE(control.currentFrame(), stoppedAt);
-}
-
-void AviTest::playOfOneFrameOnlyShowsIt()
-{
-    AnimationControl control;
-    QVERIFY(control.open(shippedClipPath()));
-    control.play();
-    QTRY_VERIFY(control.currentFrame() > 0);
-
-    control.play(0, 0, 0);
-    QCOMPARE(control.currentFrame(), 0);
-    QVERIFY(!control.isPlaying());
-    control.stop();
-    QCOMPARE(control.currentFrame(), 0);
-}
-
-void AviTest::playStopsAfterItsRepeats()
-{
-    QList<QByteArray> frames;
-    for (int index = 1; index <= 4; ++index)
-        frames.append(solidRleFrame(index));
-    ClipPlan plan = rlePlan(frames);
-    plan.microsecondsPerFrame = 1000;
-
-    AnimationControl control;
-    QVERIFY(control.open(writeTempFile(aviFile(plan))));
-    control.play(1, 2, 3);
-    QCOMPARE(control.currentFrame(), 1);
-    QVERIFY(control.isPlaying());
-    QTRY_VERIFY(!control.isPlaying());
-    QCOMPARE(control.currentFrame(), 2);
-
-    control.play(2, 99, 1); // past the end: to the last frame
-    QTRY_VERIFY(!control.isPlaying());
-    QCOMPARE(control.currentFrame(), 3);
-
-    control.play(3, 1); // backwards: nothing happens
-    QVERIFY(!control.isPlaying());
-    QCOMPARE(control.currentFrame(), 3);
-}
-
-void AviTest::controlDrawsFrameCentred()
-{
-    const ClipPlan plan{.width = 2,
-                        .height = 2,
-                        .bitsPerPixel = 24,
-                        .frames = {bytes({0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0})}};
-    QWidget parent;
-    QPalette green;
-    green.setColor(QPalette::Window, kGreen);
-    parent.setPalette(green);
-    parent.setAutoFillBackground(true);
-    AnimationControl control(&parent);
-    QVERIFY(control.open(writeTempFile(aviFile(plan))));
-    QCOMPARE(control.sizeHint(), QSize(2, 2));
-    parent.resize(10, 8);
-    control.setGeometry(0, 0, 10, 8);
-
-    const QImage shot = parent.grab().toImage();
-    QCOMPARE(shot.pixel(4, 3), kRed);
-    QCOMPARE(shot.pixel(5, 4), kRed);
-    QCOMPARE(shot.pixel(3, 3), kGreen); // the parent's background around the frame
-    QCOMPARE(shot.pixel(6, 4), kGreen);
-    QCOMPARE(shot.pixel(0, 0), kGreen);
 }
 
 QTEST_MAIN(AviTest)

@@ -180,11 +180,10 @@ void TestFileLists::typedPathsAreReadLikeTheShell()
     QCOMPARE(list.Path(), tree.path("sub"));
     QVERIFY(list.setPath("~"));
     QCOMPARE(list.Path(), QDir::homePath());
-    const QString saved = QDir::currentPath();
-    QDir::setCurrent(tree.path());
-    const bool relativeOk = list.setPath("sub");
-    QDir::setCurrent(saved);
-    QVERIFY(relativeOk);
+    {
+        const CurrentFolder current(tree.path());
+        QVERIFY(list.setPath("sub"));
+    }
     QCOMPARE(list.Path(), tree.path("sub"));
 }
 

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,7 @@ private slots:
     void vanishedFolderIsSkipped();
     void unreadableFolderIsSkipped();
     void specialFilesNeverBlock();
+    void animationClipThatIsAFifoNeverBlocks();
     void linkLoopsAreNotFollowed();
     void folderWithManyEntries();
     void fileOverTwoGiB();
@@ -500,6 +502,25 @@ void TestSearch::specialFilesNeverBlock()
     form.txtSString->setText(QStringLiteral("needle"));
     search(form, tree.path());
     QCOMPARE(rowNames(form), QStringList({"plain"}));
+}
+
+// The animation is opened by bare name from the current folder at start-up
+// and at every search.
+void TestSearch::animationClipThatIsAFifoNeverBlocks()
+{
+    TestTree tree;
+    tree.fifo("search.avi");
+    tree.file("plain");
+    const CurrentFolder current(tree.path());
+    const FifoRescue rescue(tree.nativePath("search.avi"));
+    QElapsedTimer clock;
+    clock.start();
+    MemoryStore store;
+    Form1 form(&store);
+    search(form, tree.path());
+    QVERIFY2(clock.elapsed() < 2000, "blocked on the clip");
+    QCOMPARE(rowNames(form), QStringList({"plain"}));
+    QVERIFY(form.Animation1->currentFrame() >= 0); // the shipped clip instead
 }
 
 void TestSearch::linkLoopsAreNotFollowed()

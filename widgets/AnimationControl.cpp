@@ -1,5 +1,7 @@
 #include "widgets/AnimationControl.h"
 
+#include "system/media/ClipFile.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -13,7 +15,7 @@ AnimationControl::AnimationControl(QWidget *parent)
 bool AnimationControl::open(const QString &path)
 {
     stop();
-    clip_ = AviClip::loadFile(path);
+    clip_ = ClipFile::load(path);
     current_ = -1;
     shown_ = QImage();
     if (clip_)

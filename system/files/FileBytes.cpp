@@ -35,14 +35,19 @@ bool readRest(int fd, QByteArray &bytes, qint64 limit)
     }
 }
 
-} // namespace
-
-std::optional<QByteArray> readFileBytes(const QByteArray &nativePath, qint64 maxBytes)
+// The file at `nativePath` when it is a regular file, opened without ever
+// blocking, with its status.
+std::optional<std::pair<FileDescriptor, struct stat>> openRegularFile(const QByteArray &nativePath)
 {
-    const FileDescriptor file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    FileDescriptor file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat facts;
     if (!file.isOpen() || ::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
         return std::nullopt;
+    return std::make_pair(std::move(file), facts);
+}
+
+std::optional<QByteArray> readOpenFile(const FileDescriptor &file, const struct stat &facts, qint64 maxBytes)
+{
     try {
         const qint64 limit = facts.st_size > 0 ? std::min<qint64>(facts.st_size, maxBytes) : maxBytes;
         QByteArray bytes;
@@ -53,4 +58,26 @@ std::optional<QByteArray> readFileBytes(const QByteArray &nativePath, qint64 max
     } catch (const std::bad_alloc &) {
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<QByteArray> readFileBytes(const QByteArray &nativePath, qint64 maxBytes)
+{
+    const auto opened = openRegularFile(nativePath);
+    if (!opened)
+        return std::nullopt;
+    return readOpenFile(opened->first, opened->second, maxBytes);
+}
+
+std::optional<QByteArray> readSmallFile(const QByteArray &nativePath, qint64 maxBytes)
+{
+    const auto opened = openRegularFile(nativePath);
+    if (!opened || opened->second.st_size > maxBytes)
+        return std::nullopt;
+    // One byte more tells a file that grew past the limit meanwhile.
+    std::optional<QByteArray> bytes = readOpenFile(opened->first, opened->second, maxBytes + 1);
+    if (bytes && bytes->size() > maxBytes)
+        return std::nullopt;
+    return bytes;
 }

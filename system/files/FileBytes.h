@@ -13,3 +13,7 @@
 // that many (at least 1), are read.
 std::optional<QByteArray> readFileBytes(const QByteArray &nativePath,
                                         qint64 maxBytes = std::numeric_limits<qint64>::max());
+
+// The whole content of a regular file of at most `maxBytes`, read as
+// readFileBytes reads; nothing for a larger file, which is not read.
+std::optional<QByteArray> readSmallFile(const QByteArray &nativePath, qint64 maxBytes);

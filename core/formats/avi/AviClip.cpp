@@ -1,14 +1,12 @@
 #include "core/formats/avi/AviClip.h"
 #include "core/formats/bitmap/DibRows.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
 
 namespace {
 
-constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 constexpr int maxStreams = 100; // frame chunk ids carry the stream number in two digits
 constexpr int defaultIntervalMs = 100;
 constexpr int maxIntervalMs = 60 * 1000;
@@ -383,23 +381,6 @@ std::optional<AviClip> AviClip::load(const QByteArray &bytes, QString *error)
     clip.format_ = *format;
     clip.intervalMs_ = intervalFromHeaders(bytes, findChunk(bytes, *headerList, fourCC("avih")), video->header);
     return clip;
-}
-
-std::optional<AviClip> AviClip::loadFile(const QString &path, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.read(maxFileBytes + 1);
-    if (bytes.size() > maxFileBytes) {
-        if (error)
-            *error = QStringLiteral("%1 is too large for an animation.").arg(path);
-        return std::nullopt;
-    }
-    return load(bytes, error);
 }
 
 QImage AviClip::frame(int index) const

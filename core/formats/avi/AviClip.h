@@ -31,7 +31,6 @@ public:
     static constexpr int maxFrames = 10000; // frames past this are dropped
 
     static std::optional<AviClip> load(const QByteArray &bytes, QString *error = nullptr);
-    static std::optional<AviClip> loadFile(const QString &path, QString *error = nullptr);
 
     int frameCount() const { return int(frames_.size()); }
     int frameIntervalMs() const { return intervalMs_; }
