@@ -1,6 +1,10 @@
 # Two commands for a fresh Debian or Ubuntu machine:
 #   make run    installs what is missing, builds, starts Tarn Finder
 #   make test   installs what is missing, builds, runs every test headless
+# `make check` runs the tests of the normal build but the stress cases and
+# the package's, for the edit-and-run loop; `ctest -L <label>` in build/
+# runs one layer's (core, system, widgets, windows) or the stress, package
+# or tsan tests.
 # `make bench` builds and runs the benchmarks (see bench/README.md);
 # `make fuzz` fuzzes every reader of outside input, FUZZ_SECONDS (60) each.
 # `make install` installs into PREFIX (/usr/local), `make uninstall` removes
@@ -12,10 +16,8 @@ BUILD_TYPE ?= RelWithDebInfo
 PREFIX ?= /usr/local
 SANITIZE_DIR ?= build-sanitize
 THREAD_SANITIZE_DIR ?= build-tsan
-# Every test runs once more under AddressSanitizer and UBSan; the tests of
-# the search, which tests files on threads of its own, and of the folder
-# walk, whose folders are read ahead on one, also under ThreadSanitizer.
-THREAD_SANITIZED_TESTS := tst_search tst_folderwalk
+# Every test runs once more under AddressSanitizer and UBSan; those that
+# run the program's threads (label tsan) also under ThreadSanitizer.
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
             qt6-image-formats-plugins libglib2.0-dev libgl-dev pkg-config python3 \
             dbus-daemon shared-mime-info librsvg2-bin dpkg-dev desktop-file-utils appstream
@@ -24,7 +26,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 SCREENSHOT_PACKAGES := xvfb openbox x11-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps bench-deps configure build run test sanitized-test bench fuzz install uninstall package \
+.PHONY: all deps bench-deps configure build run check test sanitized-test bench fuzz install uninstall package \
         screenshots clean
 
 all: build
@@ -55,8 +57,11 @@ build: deps configure
 run: build
 	./$(BUILD_DIR)/tarn-finder
 
+check: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j2 -LE 'stress|package'
+
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+	cd $(BUILD_DIR) && ctest --output-on-failure -j2
 	@$(MAKE) --no-print-directory sanitized-test
 
 sanitized-test: deps
@@ -64,10 +69,11 @@ sanitized-test: deps
 	cmake --build $(SANITIZE_DIR) --target all_tests
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j2
 	cmake -S . -B $(THREAD_SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_THREAD_SANITIZE=ON
-	cmake --build $(THREAD_SANITIZE_DIR) --target $(THREAD_SANITIZED_TESTS)
-	cd $(THREAD_SANITIZE_DIR) && ctest --output-on-failure -j2 -R '^($(subst $(eval) ,|,$(THREAD_SANITIZED_TESTS)))$$'
+	cmake --build $(THREAD_SANITIZE_DIR) --target tsan_tests
+	cd $(THREAD_SANITIZE_DIR) && ctest --output-on-failure -j2 -L tsan
 
 bench: bench-deps build
+	cmake --build $(BUILD_DIR) --target benchmarks
 	python3 bench/run.py --build $(BUILD_DIR) $(BENCH_ARGS)
 	python3 bench/fileops.py --bench $(BUILD_DIR)/bench/fileops-bench
 	python3 bench/viewer.py --build $(BUILD_DIR)
@@ -97,6 +103,7 @@ package: build
 
 screenshots: build
 	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENSHOT_PACKAGES)"
+	cmake --build $(BUILD_DIR) --target tarn-screenshots
 	tools/screenshots.sh $(BUILD_DIR)/tools/tarn-screenshots docs
 
 clean:

@@ -1,3 +1,4 @@
+#include "Stress.h"
 #include "TextSamples.h"
 #include "core/search/ByteSearch.h"
 #include "system/content/ContentTester.h"
@@ -457,6 +458,7 @@ void TestContentTest::sparseFileBeyond2GiB_data()
 // each) up to the needle, past 2 GiB.
 void TestContentTest::sparseFileBeyond2GiB()
 {
+    SKIP_UNLESS_STRESS();
     QFETCH(QString, text);
     QFETCH(bool, ignoreCase);
 

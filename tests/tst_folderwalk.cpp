@@ -1,5 +1,6 @@
 // The folder walk on its own, with a host that records what the walk asks
 // of it instead of a window.
+#include "Stress.h"
 #include "TestTree.h"
 #include "system/walk/DirList.h"
 #include "system/walk/FileList.h"
@@ -292,6 +293,7 @@ void TestFolderWalk::changesAfterReadingAheadAreSeen()
 // full paths each held again took some 600 MB.
 void TestFolderWalk::deepWalkHoldsLittlePerLevel()
 {
+    SKIP_UNLESS_STRESS();
     constexpr int depth = 10000;
     constexpr size_t bytesPerLevel = 4096;
     tree_->folderChain("", "d", depth, "bottom.txt");

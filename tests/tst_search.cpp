@@ -1,6 +1,7 @@
 // The search as a user runs it: the main window on real folder trees.
 #include "MemoryStore.h"
 #include "SearchWindow.h"
+#include "Stress.h"
 #include "TestTree.h"
 #include "mainwindow/Form1.h"
 #include "system/files/FileNameCodec.h"
@@ -538,6 +539,7 @@ void TestSearch::linkLoopsAreNotFollowed()
 
 void TestSearch::folderWithManyEntries()
 {
+    SKIP_UNLESS_STRESS();
     TestTree tree;
     const int count = 33000;
     for (int i = 0; i < count; ++i)
@@ -569,6 +571,7 @@ void TestSearch::fileOverTwoGiB()
 
 void TestSearch::deepTree()
 {
+    SKIP_UNLESS_STRESS();
     TestTree tree;
     const int depth = 10000;
     tree.folderChain("", "d", depth, "bottom.txt");
