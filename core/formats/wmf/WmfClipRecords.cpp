@@ -57,7 +57,7 @@ bool playClipRecord(WmfPlayback &playback, const WmfRecord &record)
     case WmfFunction::selectClipRegion:
         if (record.hasWords(1)) {
             const WmfObject *object = playback.objects().find(record.word(0));
-            selectClipRegion(playback, object ? std::get_if<WmfRegion>(object) : nullptr);
+            clipToRegion(playback, object ? std::get_if<WmfRegion>(object) : nullptr);
         }
         return true;
     default:
@@ -65,7 +65,7 @@ bool playClipRecord(WmfPlayback &playback, const WmfRecord &record)
     }
 }
 
-void selectClipRegion(WmfPlayback &playback, const WmfRegion *region)
+void clipToRegion(WmfPlayback &playback, const WmfRegion *region)
 {
     std::optional<QRegion> &clip = playback.change(WmfPlayback::ClipChange).clip;
     if (region)

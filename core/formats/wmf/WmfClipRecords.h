@@ -8,4 +8,4 @@
 bool playClipRecord(WmfPlayback &playback, const WmfRecord &record);
 
 // Clips to the region's bounding rectangle; no region takes the clip away.
-void selectClipRegion(WmfPlayback &playback, const WmfRegion *region);
+void clipToRegion(WmfPlayback &playback, const WmfRegion *region);

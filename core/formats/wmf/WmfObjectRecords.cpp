@@ -33,7 +33,7 @@ void selectObject(WmfPlayback &playback, const WmfObject &object)
     else if (const auto *font = std::get_if<WmfFont>(&object))
         playback.change(WmfPlayback::FontChange).font = *font;
     else if (const auto *region = std::get_if<WmfRegion>(&object))
-        selectClipRegion(playback, region);
+        clipToRegion(playback, region);
 }
 
 } // namespace
