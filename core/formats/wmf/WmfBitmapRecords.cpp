@@ -1,7 +1,6 @@
 #include "core/formats/wmf/WmfBitmapRecords.h"
 
 #include "core/formats/bitmap/DibImage.h"
-#include "core/formats/wmf/WmfFunction.h"
 #include "core/formats/wmf/WmfPainterStyles.h"
 #include "core/formats/wmf/WmfWorkCosts.h"
 
@@ -183,65 +182,56 @@ bool hasBitmap(const WmfRecord &record)
     return record.wordCount() != record.function() >> 8;
 }
 
-std::optional<Blit> readBlit(const WmfRecord &record)
+// Every record of the family starts with its raster operation.
+Blit blitOf(const WmfRecord &record)
 {
     Blit blit;
     blit.operation = rasterOperation(record.doubleWord(0));
-    switch (record.function()) {
-    case WmfFunction::patBlt:
-        if (!record.hasWords(6))
-            return std::nullopt;
-        blit.operation.source = blit.operation.source == RasterOperation::Source::Bitmap
-            ? RasterOperation::Source::Brush
-            : blit.operation.source;
-        readDestination(record, 2, blit);
-        return blit;
-    case WmfFunction::stretchDib:
-        if (!record.hasWords(11))
-            return std::nullopt;
-        blit.paletteIndexes = record.word(2) == dibPaletteColours;
-        readSource(record, 3, blit);
-        blit.sourceFromBottom = true;
-        readDestination(record, 7, blit);
-        blit.bitmap = record.bytesFrom(11);
-        return blit;
-    case WmfFunction::dibStretchBlt:
-        if (!record.hasWords(10))
-            return std::nullopt;
-        readSource(record, 2, blit);
-        readDestination(record, hasBitmap(record) ? 6 : 7, blit);
-        blit.bitmap = hasBitmap(record) ? record.bytesFrom(10) : QByteArrayView();
-        return blit;
-    case WmfFunction::dibBitBlt: {
-        if (!record.hasWords(8))
-            return std::nullopt;
-        const qsizetype destination = hasBitmap(record) ? 4 : 5;
-        readDestination(record, destination, blit);
-        blit.sourceX = record.signedWord(3);
-        blit.sourceY = record.signedWord(2);
-        blit.sourceWidth = blit.width;
-        blit.sourceHeight = blit.height;
-        blit.bitmap = hasBitmap(record) ? record.bytesFrom(8) : QByteArrayView();
-        return blit;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-bool isBitmapRecord(quint16 function)
-{
-    return function == WmfFunction::patBlt || function == WmfFunction::stretchDib
-        || function == WmfFunction::dibStretchBlt || function == WmfFunction::dibBitBlt;
+    return blit;
 }
 
 } // namespace
 
-bool playBitmapRecord(WmfPlayback &playback, const WmfRecord &record)
+// A fill with the brush: an operation whose source is a bitmap takes the
+// brush for it.
+void playPatBlt(WmfPlayback &playback, const WmfRecord &record)
 {
-    if (!isBitmapRecord(record.function()))
-        return false;
-    if (const auto blit = readBlit(record))
-        play(playback, *blit);
-    return true;
+    Blit blit = blitOf(record);
+    blit.operation.source = blit.operation.source == RasterOperation::Source::Bitmap ? RasterOperation::Source::Brush
+                                                                                     : blit.operation.source;
+    readDestination(record, 2, blit);
+    play(playback, blit);
+}
+
+void playStretchDib(WmfPlayback &playback, const WmfRecord &record)
+{
+    Blit blit = blitOf(record);
+    blit.paletteIndexes = record.word(2) == dibPaletteColours;
+    readSource(record, 3, blit);
+    blit.sourceFromBottom = true;
+    readDestination(record, 7, blit);
+    blit.bitmap = record.bytesFrom(11);
+    play(playback, blit);
+}
+
+void playDibStretchBlt(WmfPlayback &playback, const WmfRecord &record)
+{
+    Blit blit = blitOf(record);
+    readSource(record, 2, blit);
+    readDestination(record, hasBitmap(record) ? 6 : 7, blit);
+    blit.bitmap = hasBitmap(record) ? record.bytesFrom(10) : QByteArrayView();
+    play(playback, blit);
+}
+
+// The source is as large as the destination.
+void playDibBitBlt(WmfPlayback &playback, const WmfRecord &record)
+{
+    Blit blit = blitOf(record);
+    readDestination(record, hasBitmap(record) ? 4 : 5, blit);
+    blit.sourceX = record.signedWord(3);
+    blit.sourceY = record.signedWord(2);
+    blit.sourceWidth = blit.width;
+    blit.sourceHeight = blit.height;
+    blit.bitmap = hasBitmap(record) ? record.bytesFrom(8) : QByteArrayView();
+    play(playback, blit);
 }

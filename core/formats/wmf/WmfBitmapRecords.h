@@ -3,6 +3,9 @@
 #include "core/formats/wmf/WmfPlayback.h"
 #include "core/formats/wmf/WmfRecord.h"
 
-// The records that copy bitmaps to the picture or fill rectangles by a
-// raster operation. False for a record of another kind.
-bool playBitmapRecord(WmfPlayback &playback, const WmfRecord &record);
+// The players of the records that copy bitmaps to the picture or fill
+// rectangles by a raster operation (see WmfRecordTable.cpp).
+void playPatBlt(WmfPlayback &playback, const WmfRecord &record);
+void playStretchDib(WmfPlayback &playback, const WmfRecord &record);
+void playDibStretchBlt(WmfPlayback &playback, const WmfRecord &record);
+void playDibBitBlt(WmfPlayback &playback, const WmfRecord &record);

@@ -1,7 +1,5 @@
 #include "core/formats/wmf/WmfClipRecords.h"
 
-#include "core/formats/wmf/WmfFunction.h"
-
 namespace {
 
 // Each exclusion can split the clip into more rectangles, and every later
@@ -14,21 +12,24 @@ QRect clipRect(WmfPlayback &playback, const WmfRecord &record)
     return playback.deviceRect(record.signedWord(3), record.signedWord(2), record.signedWord(1), record.signedWord(0));
 }
 
-void intersectClip(WmfPlayback &playback, const QRect &rect)
+} // namespace
+
+void playIntersectClipRect(WmfPlayback &playback, const WmfRecord &record)
 {
+    const QRect rect = clipRect(playback, record);
     std::optional<QRegion> &clip = playback.change(WmfPlayback::ClipChange).clip;
     clip = clip ? *clip & rect : QRegion(rect);
 }
 
-void excludeClip(WmfPlayback &playback, const QRect &rect)
+void playExcludeClipRect(WmfPlayback &playback, const WmfRecord &record)
 {
     const QRegion current = playback.state().clip.value_or(QRegion(playback.pictureRect()));
-    const QRegion excluded = current - rect;
+    const QRegion excluded = current - clipRect(playback, record);
     if (excluded.rectCount() <= maxClipRects)
         playback.change(WmfPlayback::ClipChange).clip = excluded;
 }
 
-void offsetClip(WmfPlayback &playback, const WmfRecord &record)
+void playOffsetClipRgn(WmfPlayback &playback, const WmfRecord &record)
 {
     if (!playback.state().clip)
         return;
@@ -37,32 +38,10 @@ void offsetClip(WmfPlayback &playback, const WmfRecord &record)
     playback.change(WmfPlayback::ClipChange).clip->translate(offset);
 }
 
-} // namespace
-
-bool playClipRecord(WmfPlayback &playback, const WmfRecord &record)
+void playSelectClipRegion(WmfPlayback &playback, const WmfRecord &record)
 {
-    switch (record.function()) {
-    case WmfFunction::intersectClipRect:
-        if (record.hasWords(4))
-            intersectClip(playback, clipRect(playback, record));
-        return true;
-    case WmfFunction::excludeClipRect:
-        if (record.hasWords(4))
-            excludeClip(playback, clipRect(playback, record));
-        return true;
-    case WmfFunction::offsetClipRgn:
-        if (record.hasWords(2))
-            offsetClip(playback, record);
-        return true;
-    case WmfFunction::selectClipRegion:
-        if (record.hasWords(1)) {
-            const WmfObject *object = playback.objects().find(record.word(0));
-            clipToRegion(playback, object ? std::get_if<WmfRegion>(object) : nullptr);
-        }
-        return true;
-    default:
-        return false;
-    }
+    const WmfObject *object = playback.objects().find(record.word(0));
+    clipToRegion(playback, object ? std::get_if<WmfRegion>(object) : nullptr);
 }
 
 void clipToRegion(WmfPlayback &playback, const WmfRegion *region)

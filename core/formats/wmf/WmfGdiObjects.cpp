@@ -1,6 +1,5 @@
 #include "core/formats/wmf/WmfGdiObjects.h"
 
-#include "core/formats/wmf/WmfFunction.h"
 #include "core/text/WindowsCharsets.h"
 
 #include <algorithm>
@@ -50,7 +49,18 @@ Qt::BrushStyle hatchStyle(quint16 hatch)
     }
 }
 
-WmfPen readPen(const WmfRecord &record)
+// Face names are in the system's code page, taken to be the Western one.
+QString readFaceName(const WmfRecord &record, CodePageDecoders &decoders)
+{
+    const QByteArrayView rest = record.bytesFrom(fontFaceNameWord);
+    const QByteArrayView stored = rest.first(std::min(rest.size(), faceNameBytes));
+    const qsizetype end = stored.indexOf('\0');
+    return decoders.forCodePage(windowsWestern).decode(end < 0 ? stored : stored.first(end));
+}
+
+} // namespace
+
+WmfPen readWmfPen(const WmfRecord &record)
 {
     // The width is a point whose y is not used.
     return {record.word(0), record.signedWord(1), record.colour(3)};
@@ -58,7 +68,7 @@ WmfPen readPen(const WmfRecord &record)
 
 // Pattern styles need a bitmap this record cannot carry; they make a black
 // brush.
-WmfBrush readBrush(const WmfRecord &record)
+WmfBrush readWmfBrush(const WmfRecord &record)
 {
     switch (record.word(0)) {
     case brushSolid:
@@ -81,22 +91,13 @@ WmfBrush readBrush(const WmfRecord &record)
 
 // A pattern brush of the first style stores a monochrome bitmap whose
 // colour table is always in colours.
-WmfPatternBrush readPatternBrush(const WmfRecord &record)
+WmfPatternBrush readWmfPatternBrush(const WmfRecord &record)
 {
     const bool paletteIndexes = record.word(0) != brushPattern && record.word(1) == dibPaletteColours;
     return {record.bytesFrom(patternBitmapWord), paletteIndexes};
 }
 
-// Face names are in the system's code page, taken to be the Western one.
-QString readFaceName(const WmfRecord &record, CodePageDecoders &decoders)
-{
-    const QByteArrayView rest = record.bytesFrom(fontFaceNameWord);
-    const QByteArrayView stored = rest.first(std::min(rest.size(), faceNameBytes));
-    const qsizetype end = stored.indexOf('\0');
-    return decoders.forCodePage(windowsWestern).decode(end < 0 ? stored : stored.first(end));
-}
-
-WmfFont readFont(const WmfRecord &record, CodePageDecoders &decoders)
+WmfFont readWmfFont(const WmfRecord &record, CodePageDecoders &decoders)
 {
     WmfFont font;
     font.height = record.signedWord(0);
@@ -111,32 +112,8 @@ WmfFont readFont(const WmfRecord &record, CodePageDecoders &decoders)
     return font;
 }
 
-WmfRegion readRegion(const WmfRecord &record)
+WmfRegion readWmfRegion(const WmfRecord &record)
 {
     return {record.signedWord(regionBoundsWord), record.signedWord(regionBoundsWord + 1),
             record.signedWord(regionBoundsWord + 2), record.signedWord(regionBoundsWord + 3)};
-}
-
-} // namespace
-
-std::optional<WmfObject> readWmfObject(const WmfRecord &record, CodePageDecoders &decoders)
-{
-    switch (record.function()) {
-    case WmfFunction::createPenIndirect:
-        return readPen(record);
-    case WmfFunction::createBrushIndirect:
-        return readBrush(record);
-    case WmfFunction::dibCreatePatternBrush:
-        return readPatternBrush(record);
-    case WmfFunction::createPatternBrush: // a device-dependent bitmap, which is not read
-        return WmfBrush{WmfBrush::Kind::Solid, Qt::black, Qt::SolidPattern, {}};
-    case WmfFunction::createFontIndirect:
-        return readFont(record, decoders);
-    case WmfFunction::createRegion:
-        return readRegion(record);
-    case WmfFunction::createPalette:
-        return WmfPalette{};
-    default:
-        return std::nullopt;
-    }
 }

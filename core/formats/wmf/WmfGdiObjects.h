@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QString>
 
-#include <optional>
 #include <variant>
 
 // The objects a metafile creates into its object table and selects into
@@ -69,7 +68,11 @@ struct WmfPalette {};
 
 using WmfObject = std::variant<WmfPen, WmfBrush, WmfPatternBrush, WmfFont, WmfRegion, WmfPalette>;
 
-// The object a create record makes, or nothing when the record creates
-// none. A record shorter than its object reads the missing fields as 0, so
-// that it still takes its slot, as the indexes of later records count on.
-std::optional<WmfObject> readWmfObject(const WmfRecord &record, CodePageDecoders &decoders);
+// The objects the create records hold. A record shorter than its object
+// reads the missing fields as 0, so that it still takes its slot, as the
+// indexes of later records count on.
+WmfPen readWmfPen(const WmfRecord &record);
+WmfBrush readWmfBrush(const WmfRecord &record);
+WmfPatternBrush readWmfPatternBrush(const WmfRecord &record);
+WmfFont readWmfFont(const WmfRecord &record, CodePageDecoders &decoders);
+WmfRegion readWmfRegion(const WmfRecord &record);

@@ -2,7 +2,6 @@
 
 #include "core/formats/bitmap/DibImage.h"
 #include "core/formats/wmf/WmfClipRecords.h"
-#include "core/formats/wmf/WmfFunction.h"
 
 namespace {
 
@@ -38,22 +37,49 @@ void selectObject(WmfPlayback &playback, const WmfObject &object)
 
 } // namespace
 
-bool playObjectRecord(WmfPlayback &playback, const WmfRecord &record)
+void playCreatePenIndirect(WmfPlayback &playback, const WmfRecord &record)
 {
-    if (auto object = readWmfObject(record, playback.textDecoders())) {
-        playback.objects().add(std::move(*object));
-        return true;
-    }
-    switch (record.function()) {
-    case WmfFunction::selectObject:
-        if (const WmfObject *object = playback.objects().find(record.word(0)); object && record.hasWords(1))
-            selectObject(playback, *object);
-        return true;
-    case WmfFunction::deleteObject:
-        if (record.hasWords(1))
-            playback.objects().remove(record.word(0));
-        return true;
-    default:
-        return false;
-    }
+    playback.objects().add(readWmfPen(record));
+}
+
+void playCreateBrushIndirect(WmfPlayback &playback, const WmfRecord &record)
+{
+    playback.objects().add(readWmfBrush(record));
+}
+
+void playCreateFontIndirect(WmfPlayback &playback, const WmfRecord &record)
+{
+    playback.objects().add(readWmfFont(record, playback.textDecoders()));
+}
+
+void playDibCreatePatternBrush(WmfPlayback &playback, const WmfRecord &record)
+{
+    playback.objects().add(readWmfPatternBrush(record));
+}
+
+// The bitmap is a device-dependent one, which is not read.
+void playCreatePatternBrush(WmfPlayback &playback, const WmfRecord &)
+{
+    playback.objects().add(WmfBrush{WmfBrush::Kind::Solid, Qt::black, Qt::SolidPattern, {}});
+}
+
+void playCreatePalette(WmfPlayback &playback, const WmfRecord &)
+{
+    playback.objects().add(WmfPalette{});
+}
+
+void playCreateRegion(WmfPlayback &playback, const WmfRecord &record)
+{
+    playback.objects().add(readWmfRegion(record));
+}
+
+void playSelectObject(WmfPlayback &playback, const WmfRecord &record)
+{
+    if (const WmfObject *object = playback.objects().find(record.word(0)))
+        selectObject(playback, *object);
+}
+
+void playDeleteObject(WmfPlayback &playback, const WmfRecord &record)
+{
+    playback.objects().remove(record.word(0));
 }

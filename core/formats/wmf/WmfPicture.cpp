@@ -1,13 +1,8 @@
 #include "core/formats/wmf/WmfPicture.h"
 
-#include "core/formats/wmf/WmfBitmapRecords.h"
-#include "core/formats/wmf/WmfClipRecords.h"
-#include "core/formats/wmf/WmfObjectRecords.h"
 #include "core/formats/wmf/WmfPlayback.h"
 #include "core/formats/wmf/WmfRecordReader.h"
-#include "core/formats/wmf/WmfShapeRecords.h"
-#include "core/formats/wmf/WmfStateRecords.h"
-#include "core/formats/wmf/WmfTextRecords.h"
+#include "core/formats/wmf/WmfRecordTable.h"
 
 namespace {
 
@@ -16,20 +11,6 @@ namespace {
 // of small shapes draws whole.
 constexpr qint64 baseWork = qint64(1) << 31;
 constexpr qint64 workPerByte = 256;
-
-using RecordPlayer = bool (*)(WmfPlayback &, const WmfRecord &);
-
-// Each knows its own records; other records are left out.
-constexpr RecordPlayer recordPlayers[] = {playStateRecord, playObjectRecord, playShapeRecord,
-                                          playTextRecord,  playClipRecord,   playBitmapRecord};
-
-void playRecord(WmfPlayback &playback, const WmfRecord &record)
-{
-    for (const RecordPlayer play : recordPlayers) {
-        if (play(playback, record))
-            return;
-    }
-}
 
 } // namespace
 
@@ -79,6 +60,6 @@ void WmfPicture::render(QPainter &painter) const
         const auto record = reader.next();
         if (!record)
             break;
-        playRecord(playback, *record);
+        playWmfRecord(playback, *record);
     }
 }

@@ -1,6 +1,5 @@
 #include "core/formats/wmf/WmfShapeRecords.h"
 
-#include "core/formats/wmf/WmfFunction.h"
 #include "core/formats/wmf/WmfWorkCosts.h"
 
 #include <QPainterPath>
@@ -40,15 +39,80 @@ QPolygon readPoints(WmfPlayback &playback, const WmfRecord &record, qsizetype in
 // does not hold them.
 std::optional<QPolygon> readCountedPoints(WmfPlayback &playback, const WmfRecord &record)
 {
-    if (!record.hasWords(1))
-        return std::nullopt;
     const qsizetype count = record.signedWord(0);
     if (count < 0 || !record.hasWords(1 + 2 * count))
         return std::nullopt;
     return readPoints(playback, record, 1, count);
 }
 
-void drawLineTo(WmfPlayback &playback, const WmfRecord &record)
+// Returns the device rectangle of a shape whose rectangle starts at word
+// `index`, or nothing when it is empty or not worth the work left.
+std::optional<QRect> shapeToDraw(WmfPlayback &playback, const WmfRecord &record, qsizetype index)
+{
+    const QRect bounds = shapeBounds(playback, record, index);
+    const qint64 crossed = 2 * qint64((bounds & playback.pictureRect()).height()); // a side going down, one up
+    if (bounds.isEmpty() || !playback.spend(shapeCost(playback, bounds, crossed)))
+        return std::nullopt;
+    playback.useShapeStyle();
+    return bounds;
+}
+
+// The angle, counterclockwise on the picture, at which the line from the
+// ellipse's centre to `point` meets the ellipse, in the ellipse's own terms
+// as the painter measures arcs.
+qreal ellipseAngle(const QRectF &ellipse, QPoint point)
+{
+    const QPointF centre = ellipse.center();
+    const qreal radians =
+        std::atan2((centre.y() - point.y()) / ellipse.height(), (point.x() - centre.x()) / ellipse.width());
+    return radians * 180 / std::numbers::pi;
+}
+
+// The stretch of an ellipse an arc, a pie or a chord runs along, in degrees.
+struct EllipseArc {
+    QRectF ellipse;
+    qreal startAngle = 0;
+    qreal sweep = 0;
+};
+
+// Arcs, pies and chords run counterclockwise from the start point's angle
+// to the end point's; the same point twice makes the whole ellipse. Nothing
+// when the ellipse is empty or not worth the work left.
+std::optional<EllipseArc> arcToDraw(WmfPlayback &playback, const WmfRecord &record)
+{
+    const QPoint end = playback.toDevice(record.signedWord(1), record.signedWord(0));
+    const QPoint start = playback.toDevice(record.signedWord(3), record.signedWord(2));
+    const auto bounds = shapeToDraw(playback, record, 4);
+    if (!bounds)
+        return std::nullopt;
+    const QRectF ellipse = outlineRect(*bounds);
+    if (ellipse.width() <= 0 || ellipse.height() <= 0)
+        return std::nullopt;
+    const qreal startAngle = ellipseAngle(ellipse, start);
+    qreal sweep = ellipseAngle(ellipse, end) - startAngle;
+    while (sweep <= 0)
+        sweep += 360;
+    return EllipseArc{ellipse, startAngle, sweep};
+}
+
+// A pie closes its arc through the ellipse's centre, a chord straight.
+enum class ArcClosure { ThroughCentre, Straight };
+
+void drawClosedArc(WmfPlayback &playback, const EllipseArc &arc, ArcClosure closure)
+{
+    QPainterPath path;
+    if (closure == ArcClosure::ThroughCentre)
+        path.moveTo(arc.ellipse.center());
+    else
+        path.arcMoveTo(arc.ellipse, arc.startAngle);
+    path.arcTo(arc.ellipse, arc.startAngle, arc.sweep);
+    path.closeSubpath();
+    playback.painter().drawPath(path);
+}
+
+} // namespace
+
+void playLineTo(WmfPlayback &playback, const WmfRecord &record)
 {
     const QPoint to(record.signedWord(1), record.signedWord(0));
     const QPolygon line{playback.toDevice(playback.state().position), playback.toDevice(to)};
@@ -59,7 +123,7 @@ void drawLineTo(WmfPlayback &playback, const WmfRecord &record)
     }
 }
 
-void drawPolyline(WmfPlayback &playback, const WmfRecord &record)
+void playPolyline(WmfPlayback &playback, const WmfRecord &record)
 {
     const auto points = readCountedPoints(playback, record);
     if (points && points->size() >= 2 && playback.spend(lineCost(playback, *points))) {
@@ -68,7 +132,7 @@ void drawPolyline(WmfPlayback &playback, const WmfRecord &record)
     }
 }
 
-void drawPolygon(WmfPlayback &playback, const WmfRecord &record)
+void playPolygon(WmfPlayback &playback, const WmfRecord &record)
 {
     const auto points = readCountedPoints(playback, record);
     if (points && points->size() >= 2
@@ -81,7 +145,7 @@ void drawPolygon(WmfPlayback &playback, const WmfRecord &record)
 
 // A count of polygons, the count of points of each, then all the points.
 // The polygons are filled together, so that the fill rule sees them all.
-void drawPolyPolygon(WmfPlayback &playback, const WmfRecord &record)
+void playPolyPolygon(WmfPlayback &playback, const WmfRecord &record)
 {
     const qsizetype polygons = record.signedWord(0);
     if (polygons < 1 || !record.hasWords(1 + polygons))
@@ -106,32 +170,14 @@ void drawPolyPolygon(WmfPlayback &playback, const WmfRecord &record)
     }
 }
 
-// Returns the device rectangle of a shape whose rectangle starts at word
-// `index`, or nothing when it is empty or not worth the work left.
-std::optional<QRect> shapeToDraw(WmfPlayback &playback, const WmfRecord &record, qsizetype index)
-{
-    const QRect bounds = shapeBounds(playback, record, index);
-    const qint64 crossed = 2 * qint64((bounds & playback.pictureRect()).height()); // a side going down, one up
-    if (bounds.isEmpty() || !playback.spend(shapeCost(playback, bounds, crossed)))
-        return std::nullopt;
-    playback.useShapeStyle();
-    return bounds;
-}
-
-void drawRectangle(WmfPlayback &playback, const WmfRecord &record)
+void playRectangle(WmfPlayback &playback, const WmfRecord &record)
 {
     if (const auto bounds = shapeToDraw(playback, record, 0))
         playback.painter().drawRect(outlineRect(*bounds));
 }
 
-void drawEllipse(WmfPlayback &playback, const WmfRecord &record)
-{
-    if (const auto bounds = shapeToDraw(playback, record, 0))
-        playback.painter().drawEllipse(outlineRect(*bounds));
-}
-
 // The corners' ellipse comes as height, then width.
-void drawRoundRect(WmfPlayback &playback, const WmfRecord &record)
+void playRoundRect(WmfPlayback &playback, const WmfRecord &record)
 {
     const WmfMapping &mapping = playback.state().mapping;
     const qreal xRadius = std::abs(record.signedWord(1) * mapping.xScale()) / 2;
@@ -140,120 +186,36 @@ void drawRoundRect(WmfPlayback &playback, const WmfRecord &record)
         playback.painter().drawRoundedRect(outlineRect(*bounds), xRadius, yRadius);
 }
 
-// The angle, counterclockwise on the picture, at which the line from the
-// ellipse's centre to `point` meets the ellipse, in the ellipse's own terms
-// as the painter measures arcs.
-qreal ellipseAngle(const QRectF &ellipse, QPoint point)
+void playEllipse(WmfPlayback &playback, const WmfRecord &record)
 {
-    const QPointF centre = ellipse.center();
-    const qreal radians =
-        std::atan2((centre.y() - point.y()) / ellipse.height(), (point.x() - centre.x()) / ellipse.width());
-    return radians * 180 / std::numbers::pi;
+    if (const auto bounds = shapeToDraw(playback, record, 0))
+        playback.painter().drawEllipse(outlineRect(*bounds));
 }
 
-// Arcs, pies and chords run counterclockwise from the start point's angle
-// to the end point's; the same point twice makes the whole ellipse.
-void drawArcFamily(WmfPlayback &playback, const WmfRecord &record)
+void playArc(WmfPlayback &playback, const WmfRecord &record)
 {
-    const QPoint end = playback.toDevice(record.signedWord(1), record.signedWord(0));
-    const QPoint start = playback.toDevice(record.signedWord(3), record.signedWord(2));
-    const auto bounds = shapeToDraw(playback, record, 4);
-    if (!bounds)
-        return;
-    const QRectF ellipse = outlineRect(*bounds);
-    if (ellipse.width() <= 0 || ellipse.height() <= 0)
-        return;
-    const qreal startAngle = ellipseAngle(ellipse, start);
-    qreal sweep = ellipseAngle(ellipse, end) - startAngle;
-    while (sweep <= 0)
-        sweep += 360;
-    if (record.function() == WmfFunction::arc) {
-        playback.painter().drawArc(ellipse, int(std::lround(startAngle * 16)), int(std::lround(sweep * 16)));
-        return;
-    }
-    QPainterPath path;
-    if (record.function() == WmfFunction::pie)
-        path.moveTo(ellipse.center());
-    else
-        path.arcMoveTo(ellipse, startAngle);
-    path.arcTo(ellipse, startAngle, sweep);
-    path.closeSubpath();
-    playback.painter().drawPath(path);
+    if (const auto arc = arcToDraw(playback, record))
+        playback.painter().drawArc(arc->ellipse, int(std::lround(arc->startAngle * 16)),
+                                   int(std::lround(arc->sweep * 16)));
 }
 
-void drawPixel(WmfPlayback &playback, const WmfRecord &record)
+void playPie(WmfPlayback &playback, const WmfRecord &record)
+{
+    if (const auto arc = arcToDraw(playback, record))
+        drawClosedArc(playback, *arc, ArcClosure::ThroughCentre);
+}
+
+void playChord(WmfPlayback &playback, const WmfRecord &record)
+{
+    if (const auto arc = arcToDraw(playback, record))
+        drawClosedArc(playback, *arc, ArcClosure::Straight);
+}
+
+void playSetPixel(WmfPlayback &playback, const WmfRecord &record)
 {
     const QPoint at = playback.toDevice(record.signedWord(3), record.signedWord(2));
     if (playback.spend(1)) {
         playback.useClip();
         playback.painter().fillRect(QRect(at, QSize(1, 1)), record.colour(0));
     }
-}
-
-// The parameter words each shape needs; nothing for other records.
-std::optional<qsizetype> wordsNeeded(quint16 function)
-{
-    switch (function) {
-    case WmfFunction::lineTo:
-        return 2;
-    case WmfFunction::polyline:
-    case WmfFunction::polygon:
-    case WmfFunction::polyPolygon:
-        return 1;
-    case WmfFunction::rectangle:
-    case WmfFunction::ellipse:
-    case WmfFunction::setPixel:
-        return 4;
-    case WmfFunction::roundRect:
-        return 6;
-    case WmfFunction::arc:
-    case WmfFunction::pie:
-    case WmfFunction::chord:
-        return 8;
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
-bool playShapeRecord(WmfPlayback &playback, const WmfRecord &record)
-{
-    const std::optional<qsizetype> needed = wordsNeeded(record.function());
-    if (!needed)
-        return false;
-    if (!record.hasWords(*needed))
-        return true;
-    switch (record.function()) {
-    case WmfFunction::lineTo:
-        drawLineTo(playback, record);
-        break;
-    case WmfFunction::polyline:
-        drawPolyline(playback, record);
-        break;
-    case WmfFunction::polygon:
-        drawPolygon(playback, record);
-        break;
-    case WmfFunction::polyPolygon:
-        drawPolyPolygon(playback, record);
-        break;
-    case WmfFunction::rectangle:
-        drawRectangle(playback, record);
-        break;
-    case WmfFunction::ellipse:
-        drawEllipse(playback, record);
-        break;
-    case WmfFunction::roundRect:
-        drawRoundRect(playback, record);
-        break;
-    case WmfFunction::arc:
-    case WmfFunction::pie:
-    case WmfFunction::chord:
-        drawArcFamily(playback, record);
-        break;
-    case WmfFunction::setPixel:
-        drawPixel(playback, record);
-        break;
-    }
-    return true;
 }

@@ -1,9 +1,5 @@
 #include "core/formats/wmf/WmfStateRecords.h"
 
-#include "core/formats/wmf/WmfFunction.h"
-
-#include <optional>
-
 namespace {
 
 constexpr quint16 transparentBackground = 1;
@@ -20,133 +16,100 @@ QSizeF extentAt(const WmfRecord &record, qsizetype index)
     return QSizeF(record.signedWord(index + 1), record.signedWord(index));
 }
 
-void playMappingRecord(WmfPlayback &playback, const WmfRecord &record)
+WmfMapping &changeMapping(WmfPlayback &playback)
 {
-    WmfMapping &mapping = playback.change(WmfPlayback::MappingChange).mapping;
-    switch (record.function()) {
-    case WmfFunction::setMapMode:
-        mapping.setMode(record.word(0));
-        break;
-    case WmfFunction::setWindowOrg:
-        mapping.setWindowOrigin(pointAt(record, 0));
-        break;
-    case WmfFunction::setWindowExt:
-        mapping.setWindowExtent(extentAt(record, 0));
-        break;
-    case WmfFunction::setViewportOrg:
-        mapping.setViewportOrigin(pointAt(record, 0));
-        break;
-    case WmfFunction::setViewportExt:
-        mapping.setViewportExtent(extentAt(record, 0));
-        break;
-    case WmfFunction::offsetWindowOrg:
-        mapping.offsetWindowOrigin(pointAt(record, 0));
-        break;
-    case WmfFunction::offsetViewportOrg:
-        mapping.offsetViewportOrigin(pointAt(record, 0));
-        break;
-    case WmfFunction::scaleWindowExt: // y denominator, y numerator, x denominator, x numerator
-        mapping.scaleWindowExtent(record.signedWord(3), record.signedWord(2), record.signedWord(1),
-                                  record.signedWord(0));
-        break;
-    case WmfFunction::scaleViewportExt:
-        mapping.scaleViewportExtent(record.signedWord(3), record.signedWord(2), record.signedWord(1),
-                                    record.signedWord(0));
-        break;
-    }
-}
-
-bool isMappingRecord(quint16 function)
-{
-    switch (function) {
-    case WmfFunction::setMapMode:
-    case WmfFunction::setWindowOrg:
-    case WmfFunction::setWindowExt:
-    case WmfFunction::setViewportOrg:
-    case WmfFunction::setViewportExt:
-    case WmfFunction::offsetWindowOrg:
-    case WmfFunction::offsetViewportOrg:
-    case WmfFunction::scaleWindowExt:
-    case WmfFunction::scaleViewportExt:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void playContextRecord(WmfPlayback &playback, const WmfRecord &record)
-{
-    switch (record.function()) {
-    case WmfFunction::saveDc:
-        playback.deviceContext().save();
-        break;
-    case WmfFunction::restoreDc:
-        if (playback.deviceContext().restore(record.signedWord(0)))
-            playback.change(WmfPlayback::AllChanges);
-        break;
-    case WmfFunction::setBkColor:
-        playback.change(WmfPlayback::BackgroundChange).backgroundColour = record.colour(0);
-        break;
-    case WmfFunction::setBkMode:
-        playback.change(WmfPlayback::BackgroundChange).opaqueBackground = record.word(0) != transparentBackground;
-        break;
-    case WmfFunction::setPolyFillMode:
-        playback.change(0).fillRule = record.word(0) == windingFill ? Qt::WindingFill : Qt::OddEvenFill;
-        break;
-    case WmfFunction::setTextAlign:
-        playback.change(0).textAlign = record.word(0);
-        break;
-    case WmfFunction::setTextColor: // the text's pen
-        playback.change(WmfPlayback::PenChange).textColour = record.colour(0);
-        break;
-    case WmfFunction::moveTo:
-        playback.change(0).position = pointAt(record, 0).toPoint();
-        break;
-    }
-}
-
-// The parameter words a state record needs; nothing for other records.
-std::optional<qsizetype> wordsNeeded(quint16 function)
-{
-    switch (function) {
-    case WmfFunction::saveDc:
-        return 0;
-    case WmfFunction::setMapMode:
-    case WmfFunction::restoreDc:
-    case WmfFunction::setBkMode:
-    case WmfFunction::setPolyFillMode:
-    case WmfFunction::setTextAlign:
-        return 1;
-    case WmfFunction::setWindowOrg:
-    case WmfFunction::setWindowExt:
-    case WmfFunction::setViewportOrg:
-    case WmfFunction::setViewportExt:
-    case WmfFunction::offsetWindowOrg:
-    case WmfFunction::offsetViewportOrg:
-    case WmfFunction::setBkColor:
-    case WmfFunction::setTextColor:
-    case WmfFunction::moveTo:
-        return 2;
-    case WmfFunction::scaleWindowExt:
-    case WmfFunction::scaleViewportExt:
-        return 4;
-    default:
-        return std::nullopt;
-    }
+    return playback.change(WmfPlayback::MappingChange).mapping;
 }
 
 } // namespace
 
-bool playStateRecord(WmfPlayback &playback, const WmfRecord &record)
+void playSaveDc(WmfPlayback &playback, const WmfRecord &)
 {
-    const std::optional<qsizetype> needed = wordsNeeded(record.function());
-    if (!needed)
-        return false;
-    if (!record.hasWords(*needed))
-        return true;
-    if (isMappingRecord(record.function()))
-        playMappingRecord(playback, record);
-    else
-        playContextRecord(playback, record);
-    return true;
+    playback.deviceContext().save();
+}
+
+void playRestoreDc(WmfPlayback &playback, const WmfRecord &record)
+{
+    if (playback.deviceContext().restore(record.signedWord(0)))
+        playback.change(WmfPlayback::AllChanges);
+}
+
+void playSetMapMode(WmfPlayback &playback, const WmfRecord &record)
+{
+    changeMapping(playback).setMode(record.word(0));
+}
+
+void playSetWindowOrg(WmfPlayback &playback, const WmfRecord &record)
+{
+    changeMapping(playback).setWindowOrigin(pointAt(record, 0));
+}
+
+void playSetWindowExt(WmfPlayback &playback, const WmfRecord &record)
+{
+    changeMapping(playback).setWindowExtent(extentAt(record, 0));
+}
+
+void playSetViewportOrg(WmfPlayback &playback, const WmfRecord &record)
+{
+    changeMapping(playback).setViewportOrigin(pointAt(record, 0));
+}
+
+void playSetViewportExt(WmfPlayback &playback, const WmfRecord &record)
+{
+    changeMapping(playback).setViewportExtent(extentAt(record, 0));
+}
+
+void playOffsetWindowOrg(WmfPlayback &playback, const WmfRecord &record)
+{
+    changeMapping(playback).offsetWindowOrigin(pointAt(record, 0));
+}
+
+void playOffsetViewportOrg(WmfPlayback &playback, const WmfRecord &record)
+{
+    changeMapping(playback).offsetViewportOrigin(pointAt(record, 0));
+}
+
+// Both scale records hold the y denominator, y numerator, x denominator and
+// x numerator, in that order.
+void playScaleWindowExt(WmfPlayback &playback, const WmfRecord &record)
+{
+    changeMapping(playback).scaleWindowExtent(record.signedWord(3), record.signedWord(2), record.signedWord(1),
+                                              record.signedWord(0));
+}
+
+void playScaleViewportExt(WmfPlayback &playback, const WmfRecord &record)
+{
+    changeMapping(playback).scaleViewportExtent(record.signedWord(3), record.signedWord(2), record.signedWord(1),
+                                                record.signedWord(0));
+}
+
+void playSetBkColor(WmfPlayback &playback, const WmfRecord &record)
+{
+    playback.change(WmfPlayback::BackgroundChange).backgroundColour = record.colour(0);
+}
+
+void playSetBkMode(WmfPlayback &playback, const WmfRecord &record)
+{
+    playback.change(WmfPlayback::BackgroundChange).opaqueBackground = record.word(0) != transparentBackground;
+}
+
+void playSetPolyFillMode(WmfPlayback &playback, const WmfRecord &record)
+{
+    playback.change(0).fillRule = record.word(0) == windingFill ? Qt::WindingFill : Qt::OddEvenFill;
+}
+
+void playSetTextAlign(WmfPlayback &playback, const WmfRecord &record)
+{
+    playback.change(0).textAlign = record.word(0);
+}
+
+// Text is drawn with a pen of this colour.
+void playSetTextColor(WmfPlayback &playback, const WmfRecord &record)
+{
+    playback.change(WmfPlayback::PenChange).textColour = record.colour(0);
+}
+
+void playMoveTo(WmfPlayback &playback, const WmfRecord &record)
+{
+    playback.change(0).position = pointAt(record, 0).toPoint();
 }

@@ -1,6 +1,5 @@
 #include "core/formats/wmf/WmfTextRecords.h"
 
-#include "core/formats/wmf/WmfFunction.h"
 #include "core/formats/wmf/WmfWorkCosts.h"
 
 #include <QList>
@@ -187,20 +186,14 @@ void drawText(WmfPlayback &playback, const TextRun &run)
 
 } // namespace
 
-bool playTextRecord(WmfPlayback &playback, const WmfRecord &record)
+void playTextOut(WmfPlayback &playback, const WmfRecord &record)
 {
-    std::optional<TextRun> run;
-    switch (record.function()) {
-    case WmfFunction::textOut:
-        run = readTextOut(record);
-        break;
-    case WmfFunction::extTextOut:
-        run = readExtTextOut(playback, record);
-        break;
-    default:
-        return false;
-    }
-    if (run)
+    if (const auto run = readTextOut(record))
         drawText(playback, *run);
-    return true;
+}
+
+void playExtTextOut(WmfPlayback &playback, const WmfRecord &record)
+{
+    if (const auto run = readExtTextOut(playback, record))
+        drawText(playback, *run);
 }

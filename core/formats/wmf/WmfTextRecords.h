@@ -3,6 +3,7 @@
 #include "core/formats/wmf/WmfPlayback.h"
 #include "core/formats/wmf/WmfRecord.h"
 
-// The records that draw text with the font, the text colour and the
-// background. False for a record of another kind.
-bool playTextRecord(WmfPlayback &playback, const WmfRecord &record);
+// The players of the records that draw text (see WmfRecordTable.cpp). Each
+// checks that its record holds the text it says it has.
+void playTextOut(WmfPlayback &playback, const WmfRecord &record);
+void playExtTextOut(WmfPlayback &playback, const WmfRecord &record);
