@@ -90,6 +90,63 @@ void WmfRendererTest::survivesBadRecords()
     QCOMPARE(pixelAt(image, {50, 50}), expected);
 }
 
+// A record one word shorter than its player reads is left out. Each record's
+// last word is 0, so that played anyway, with the missing word read as 0, it
+// would draw what the whole record draws. Every case starts with a red brush
+// in slot 0 and a blue pen and brush in slots 1 and 2, selected.
+void WmfRendererTest::leavesOutRecordsTooShort_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<quint16>("function");
+    QTest::addColumn<QList<int>>("parameters");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray none;
+    const QByteArray fill = WmfWriter().rectangle(10, 10, 90, 90).records();
+    const QByteArray clipped = WmfWriter().add(Record::intersectClipRect, {60, 60, 20, 20}).records();
+    auto withRop = [](const QList<int> &rest) { return QList<int>{int(srcCopy & 0xFFFF), int(srcCopy >> 16)} + rest; };
+    QTest::newRow("select object") << none << Record::selectObject << QList<int>{0} << fill;
+    QTest::newRow("delete object") << none << Record::deleteObject << QList<int>{0}
+                                   << WmfWriter().brush(brushSolid, green).select(0).append(fill).records();
+    QTest::newRow("select clip region") << clipped << Record::selectClipRegion << QList<int>{0} << fill;
+    QTest::newRow("text colour") << none << Record::setTextColor << QList<int>{0xFF, 0}
+                                 << WmfWriter().textOut(10, 10, "HH").records();
+    QTest::newRow("viewport origin offset") << none << Record::offsetViewportOrg << QList<int>{20, 0} << fill;
+    QTest::newRow("move to") << none << Record::moveTo << QList<int>{50, 0}
+                             << WmfWriter().add(Record::lineTo, {90, 90}).records();
+    QTest::newRow("line to") << none << Record::lineTo << QList<int>{50, 0} << none;
+    QTest::newRow("clip offset") << clipped << Record::offsetClipRgn << QList<int>{20, 0} << fill;
+    QTest::newRow("clip intersection") << none << Record::intersectClipRect << QList<int>{90, 90, 10, 0}
+                                       << WmfWriter().rectangle(0, 0, 100, 100).records();
+    QTest::newRow("clip exclusion") << none << Record::excludeClipRect << QList<int>{60, 60, 40, 0} << fill;
+    QTest::newRow("rectangle") << none << Record::rectangle << QList<int>{90, 90, 10, 0} << none;
+    QTest::newRow("pixel") << none << Record::setPixel << QList<int>{0xFF, 0, 50, 0} << none;
+    QTest::newRow("round rectangle") << none << Record::roundRect << QList<int>{10, 10, 90, 90, 10, 0} << none;
+    QTest::newRow("chord") << none << Record::chord << QList<int>{10, 50, 50, 90, 90, 90, 10, 0} << none;
+    QTest::newRow("pattern fill") << none << Record::patBlt << withRop({40, 40, 30, 0}) << none;
+    QTest::newRow("bitmap copy") << none << Record::dibBitBlt << withRop({0, 0, 40, 40, 30, 0}) << none;
+    QTest::newRow("stretched bitmap copy")
+        << none << Record::dibStretchBlt << withRop({2, 2, 0, 0, 40, 40, 30, 0}) << none;
+    QTest::newRow("device-independent bitmap copy")
+        << none << Record::stretchDib << withRop({0, 2, 2, 0, 0, 40, 40, 30, 0}) << none;
+}
+
+void WmfRendererTest::leavesOutRecordsTooShort()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(quint16, function);
+    QFETCH(QList<int>, parameters);
+    QFETCH(QByteArray, after);
+
+    auto withRecord = [&](const QByteArray &record) {
+        return render(
+            square().brush(brushSolid, red).solid(blue, 1).append(before).append(record).append(after).plain());
+    };
+    const QImage without = withRecord({});
+    QVERIFY(withRecord(WmfWriter().add(function, parameters).records()) != without);
+    QCOMPARE(withRecord(WmfWriter().add(function, parameters.first(parameters.size() - 1)).records()), without);
+}
+
 // The table takes as many objects as the header declares, however many
 // the records create, and lets slots past it be selected no more than
 // slots never filled.

@@ -45,6 +45,8 @@ private slots:
 
     void survivesBadRecords_data();
     void survivesBadRecords();
+    void leavesOutRecordsTooShort_data();
+    void leavesOutRecordsTooShort();
     void fillsTheObjectTableNoFurther();
     void playsHalfAMillionRecords();
     void survivesExtremeScales();

@@ -28,6 +28,7 @@ constexpr quint16 setWindowExt = 0x020C;
 constexpr quint16 setViewportOrg = 0x020D;
 constexpr quint16 setViewportExt = 0x020E;
 constexpr quint16 offsetWindowOrg = 0x020F;
+constexpr quint16 offsetViewportOrg = 0x0211;
 constexpr quint16 scaleWindowExt = 0x0410;
 constexpr quint16 scaleViewportExt = 0x0412;
 constexpr quint16 moveTo = 0x0214;
