@@ -166,8 +166,10 @@ constexpr Entry controlWords[] = {
     entry("zwnj", Character, u'\u200c'),
 };
 
-static_assert(std::is_sorted(std::begin(controlWords), std::end(controlWords),
-                             [](const Entry &a, const Entry &b) { return a.letters < b.letters; }));
+// Sorted for the binary search, and each word once.
+static_assert(std::adjacent_find(std::begin(controlWords), std::end(controlWords),
+                                 [](const Entry &a, const Entry &b) { return a.letters >= b.letters; })
+              == std::end(controlWords));
 
 } // namespace
 

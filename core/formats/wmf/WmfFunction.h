@@ -2,8 +2,9 @@
 
 #include <QtGlobal>
 
-// The record functions the renderer knows. The high byte of most of them is
-// the number of parameter words the record has at least.
+// The record functions the renderer knows. The high byte of many of them is
+// the number of parameter words the record has at least, but not of all:
+// the words a player needs are in its table (WmfRecordTable.cpp).
 namespace WmfFunction {
 
 constexpr quint16 endOfFile = 0x0000;
