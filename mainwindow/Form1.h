@@ -224,6 +224,9 @@ private:
     // The stored outer size, in pixels, until the frame is known.
     std::optional<int> pendingOuterWidth;
     std::optional<int> pendingOuterHeight;
+    // Shared by the window's named handlers: the row counter of every
+    // selected-rows pass (the double click relies on finding it past the
+    // last row) and of the page switch, and solveSize's scratch text.
     qint32 idx = 0;
     QString workStr;
     QString designedColumnWidths; // before the stored layout applies (see ColumnSettings.cpp)
