@@ -2,6 +2,7 @@
 
 // Driving a search through the main window, as a user runs it, and reading
 // what it shows.
+#include "OnEnteringFolder.h"
 #include "mainwindow/Form1.h"
 #include "system/walk/DirList.h"
 #include "widgets/AnimationControl.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -45,32 +45,11 @@ inline QStringList rowNames(Form1 &form)
 }
 
 // Runs `action` once, in the walk's turn of the event loop on entering the
-// folder whose path ends with `suffix`.
-class OnEnteringFolder : public QObject {
-public:
-    OnEnteringFolder(Form1 &form, const QString &suffix, std::function<void()> action)
-        : form_(form)
-        , suffix_(suffix)
-        , action_(std::move(action))
-    {
-        timer_.setInterval(0);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            if (form_.isSearching() && !done_ && form_.dirList->Path().endsWith(suffix_)) {
-                done_ = true;
-                action_();
-            }
-        });
-        timer_.start();
-    }
-    bool done() const { return done_; }
-
-private:
-    Form1 &form_;
-    QString suffix_;
-    std::function<void()> action_;
-    QTimer timer_;
-    bool done_ = false;
-};
+// folder whose path ends with `suffix`, of a search the window runs.
+inline OnEnteringFolder onEnteringFolder(Form1 &form, const QString &suffix, std::function<void()> action)
+{
+    return {*form.dirList, [&form] { return form.isSearching(); }, suffix, std::move(action)};
+}
 
 inline void verifyIdleAfterSearch(Form1 &form)
 {

@@ -2,8 +2,7 @@
 // of it instead of a window.
 #include "Stress.h"
 #include "TestTree.h"
-#include "system/walk/DirList.h"
-#include "system/walk/FileList.h"
+#include "WalkLists.h"
 #include "system/walk/FolderReader.h"
 #include "system/walk/FolderWalk.h"
 
@@ -26,19 +25,15 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-// Follows the walk the way the main window does, and writes down every
-// turn, every folder shown and every file stepped on, relative to `root`.
+// Writes down every turn of the walk, every folder shown and every file
+// stepped on, relative to `root`.
 class RecordingHost : public FolderWalkHost {
 public:
-    RecordingHost(const QString &root, DirList &dirList, FileList &filList)
+    RecordingHost(const QString &root, WalkLists &lists)
         : root_(root)
-        , dirList_(dirList)
-        , filList_(filList)
+        , dirList_(lists.dirList)
+        , filList_(lists.filList)
     {
-        QObject::connect(&dirList, &DirList::Change, &dirList, [this] {
-            filList_.setPath(dirList_.Path());
-            filList_.Refresh();
-        });
     }
 
     QStringList log;
@@ -90,19 +85,11 @@ size_t heapInUse()
 #endif
 }
 
-// Follows the walk as the window does, keeping no record, and weighs the
-// heap when it comes to the files of a folder: in a chain of folders with
-// one file at the bottom, that is when every level is held at once.
+// Keeps no record, and weighs the heap when the walk comes to the files of
+// a folder: in a chain of folders with one file at the bottom, that is when
+// every level is held at once.
 class HeapWeighingHost : public FolderWalkHost {
 public:
-    HeapWeighingHost(DirList &dirList, FileList &filList)
-    {
-        QObject::connect(&dirList, &DirList::Change, &dirList, [&dirList, &filList] {
-            filList.setPath(dirList.Path());
-            filList.Refresh();
-        });
-    }
-
     size_t heapAtFile = 0;
 
     bool folderTurn() override { return true; }
@@ -134,8 +121,7 @@ private:
     void changeOnceReadAhead(const QString &change);
 
     std::unique_ptr<TestTree> tree_;
-    std::unique_ptr<DirList> dirList_;
-    std::unique_ptr<FileList> filList_;
+    std::unique_ptr<WalkLists> lists_;
     std::unique_ptr<RecordingHost> host_;
 };
 
@@ -151,24 +137,21 @@ void TestFolderWalk::init()
     tree_->file("x/x1.txt");
     tree_->file("x/deep/d.txt");
     tree_->file("y/y1.txt");
-    dirList_ = std::make_unique<DirList>();
-    filList_ = std::make_unique<FileList>(dirList_.get());
-    filList_->setPattern(QStringLiteral("*"));
-    host_ = std::make_unique<RecordingHost>(tree_->path(), *dirList_, *filList_);
-    QVERIFY(dirList_->setPath(tree_->path()));
+    lists_ = std::make_unique<WalkLists>();
+    host_ = std::make_unique<RecordingHost>(tree_->path(), *lists_);
+    QVERIFY(lists_->dirList.setPath(tree_->path()));
 }
 
 void TestFolderWalk::cleanup()
 {
     host_.reset();
-    filList_.reset();
-    dirList_.reset();
+    lists_.reset();
     tree_.reset();
 }
 
 short TestFolderWalk::walk()
 {
-    return FolderWalk(*dirList_, *filList_, *host_).run(dirList_->Path(), QString());
+    return FolderWalk(lists_->dirList, lists_->filList, *host_).run(lists_->dirList.Path(), QString());
 }
 
 // Sub-folders from the last listed to the first, each walked whole, then
@@ -181,7 +164,7 @@ void TestFolderWalk::turnsAndFilesInWalkOrder()
         "show x/deep/", "file d.txt", "show x/", "file x1.txt", "show .", "file a.txt",
     };
     QCOMPARE(host_->log, expected);
-    QCOMPARE(dirList_->Path(), tree_->path());
+    QCOMPARE(lists_->dirList.Path(), tree_->path());
 }
 
 void TestFolderWalk::subFoldersAreAskedForAtEveryFolder()
@@ -219,7 +202,7 @@ void TestFolderWalk::vanishedSubFolderIsPassedOver()
     QCOMPARE(walk(), short(0));
     QVERIFY(!host_->log.contains(u"turn x"_qs));
     QCOMPARE(host_->log.last(), u"file a.txt"_qs);
-    QCOMPARE(dirList_->Path(), tree_->path());
+    QCOMPARE(lists_->dirList.Path(), tree_->path());
 }
 
 void TestFolderWalk::changesAfterReadingAheadAreSeen_data()
@@ -248,7 +231,7 @@ void TestFolderWalk::changesAfterReadingAheadAreSeen_data()
 // "rename x/a x/b", "link target x/l", once x and x/deep are read ahead.
 void TestFolderWalk::changeOnceReadAhead(const QString &change)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(dirList_->readAheadFinished(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(lists_->dirList.readAheadFinished(), 10000);
     // Past a tick of the clock that stamps folders, however coarse.
     QTest::qSleep(20);
     for (const QString &step : change.split(u"; "_qs, Qt::SkipEmptyParts)) {
@@ -297,13 +280,11 @@ void TestFolderWalk::deepWalkHoldsLittlePerLevel()
     constexpr int depth = 10000;
     constexpr size_t bytesPerLevel = 4096;
     tree_->folderChain("", "d", depth, "bottom.txt");
-    DirList dirList;
-    FileList filList(&dirList);
-    filList.setPattern(QStringLiteral("*"));
-    HeapWeighingHost host(dirList, filList);
-    QVERIFY(dirList.setPath(tree_->path(QStringLiteral("d"))));
+    WalkLists lists;
+    HeapWeighingHost host;
+    QVERIFY(lists.dirList.setPath(tree_->path(QStringLiteral("d"))));
     const size_t heapBefore = heapInUse();
-    QCOMPARE(FolderWalk(dirList, filList, host).run(dirList.Path(), QString()), short(0));
+    QCOMPARE(FolderWalk(lists.dirList, lists.filList, host).run(lists.dirList.Path(), QString()), short(0));
     QVERIFY(host.heapAtFile > 0);
     const size_t grown = host.heapAtFile > heapBefore ? host.heapAtFile - heapBefore : 0;
     QVERIFY2(grown < depth * bytesPerLevel,

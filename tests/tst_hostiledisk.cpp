@@ -324,7 +324,7 @@ void TestHostileDisk::searchesEndAndListOnlyWhatIsThere()
     MemoryStore store;
     Form1 form(&store);
     setCriteria(form);
-    OnEnteringFolder change(form, QStringLiteral("/churn/c-changer"), [this] {
+    auto change = onEnteringFolder(form, QStringLiteral("/churn/c-changer"), [this] {
         QVERIFY(QDir(tree_->path(QStringLiteral("churn/a-removed"))).removeRecursively());
         QVERIFY(QDir(tree_->path(QStringLiteral("churn/b-replaced"))).removeRecursively());
         tree_->file("churn/b-replaced", needle);
