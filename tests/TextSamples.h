@@ -1,19 +1,17 @@
 #pragma once
 
-// Text written as the bytes of a file, for the tests of text decoding and
-// of the content test.
+// Text written as the bytes of a file, for the tests of text decoding, of
+// the content test and of the lines shown around a match.
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 
-namespace {
-
-QString lone(char16_t unit)
+inline QString lone(char16_t unit)
 {
     return QString(QChar(unit));
 }
 
-QByteArray utf16(QStringView text, bool bigEndian)
+inline QByteArray utf16(QStringView text, bool bigEndian)
 {
     QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
     for (const QChar c : text) {
@@ -25,14 +23,21 @@ QByteArray utf16(QStringView text, bool bigEndian)
     return bytes;
 }
 
-QByteArray utf16le(QStringView text)
+inline QByteArray utf16le(QStringView text)
 {
     return utf16(text, false);
 }
 
-QByteArray utf16be(QStringView text)
+inline QByteArray utf16be(QStringView text)
 {
     return utf16(text, true);
 }
 
-} // namespace
+// Lines "line N of the filler" from `first` to `last`, each ended by '\n'.
+inline QByteArray numberedLines(int first, int last)
+{
+    QByteArray lines;
+    for (int line = first; line <= last; ++line)
+        lines += "line " + QByteArray::number(line) + " of the filler\n";
+    return lines;
+}

@@ -8,10 +8,8 @@
 #include "system/files/FileNameCodec.h"
 
 #include <QClipboard>
-#include <QDateTime>
 #include <QMenu>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <optional>
@@ -28,49 +26,6 @@ void addSelectedPair(Window &window)
 {
     window.addRows({plainPath, otherPath, QStringLiteral("/f/unselected")});
     window.select({1, 2});
-}
-
-// The records of an RFC 4180 text: fields quoted where they must be, CRLF
-// after every record. Nothing when the text breaks the format.
-std::optional<QList<QStringList>> parseCsv(const QString &text)
-{
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    qsizetype i = 0;
-    const auto endField = [&] {
-        record.append(field);
-        field.clear();
-    };
-    while (i < text.size()) {
-        if (text[i] == u'"' && field.isEmpty()) {
-            for (++i;; ++i) {
-                if (i >= text.size())
-                    return std::nullopt;
-                if (text[i] == u'"' && (i + 1 >= text.size() || text[i + 1] != u'"'))
-                    break;
-                if (text[i] == u'"')
-                    ++i;
-                field += text[i];
-            }
-            ++i;
-        } else if (text[i] == u',') {
-            endField();
-            ++i;
-        } else if (text.mid(i, 2) == u"\r\n") {
-            endField();
-            records.append(record);
-            record.clear();
-            i += 2;
-        } else if (text[i] == u'"' || text[i] == u'\r' || text[i] == u'\n') {
-            return std::nullopt;
-        } else {
-            field += text[i++];
-        }
-    }
-    if (!record.isEmpty() || !field.isEmpty())
-        return std::nullopt;
-    return records;
 }
 
 QByteArray fileContent(const QString &path)
@@ -94,7 +49,7 @@ private slots:
     void openFolderAsksFileManagerOnceForAll();
     void openFolderFallsBackToFolderApplication_data();
     void openFolderFallsBackToFolderApplication();
-    void savedCsvReadsBackInDisplayOrder();
+    void savedCsvHoldsTheRowsInDisplayOrder();
     void savedTextHoldsExactPaths();
     void failedSaveTellsAndLeavesNoFile_data();
     void failedSaveTellsAndLeavesNoFile();
@@ -272,17 +227,26 @@ void TestListActions::openFolderFallsBackToFolderApplication()
     ::unlink(tree.nativePath("b/" + otherName).constData());
 }
 
-void TestListActions::savedCsvReadsBackInDisplayOrder()
+// The rows are written as the list shows them, in the form the file type
+// picks (the forms themselves: tst_resultrows).
+void TestListActions::savedCsvHoldsTheRowsInDisplayOrder()
 {
-    const QString awkward = QStringLiteral("a,b \"c\"\nd.txt");
-    const QString notUtf8 = FileNameCodec::decode("caf\xe9\\x.txt");
     const qint64 modified = 1700000000000;
+    const ResultRow awkward{
+        QStringLiteral("a,b \"c\"\nd.txt"), QStringLiteral("/d/"), 5, modified, ResultRow::Finding::Position, 42};
+    const ResultRow notUtf8{FileNameCodec::decode("caf\xe9\\x.txt"),
+                            QStringLiteral("/e/"),
+                            5LL << 30,
+                            modified,
+                            ResultRow::Finding::NotTested,
+                            0};
+    const ResultRow smallest{
+        QStringLiteral("z.txt"), QStringLiteral("/"), 1, 0, ResultRow::Finding::CriteriaMatched, 0};
     Window window;
     window.form.show();
     ListItemCollection &items = window.form.ListView1->ListItems();
-    items.Add(ResultRow{awkward, QStringLiteral("/d/"), 5, modified, ResultRow::Finding::Position, 42});
-    items.Add(ResultRow{notUtf8, QStringLiteral("/e/"), 5LL << 30, modified, ResultRow::Finding::NotTested, 0});
-    items.Add(ResultRow{QStringLiteral("z.txt"), QStringLiteral("/"), 1, 0, ResultRow::Finding::CriteriaMatched, 0});
+    for (const ResultRow &row : {awkward, notUtf8, smallest})
+        items.Add(row);
     window.form.ListView1->setSortKey(2);
     window.form.ListView1->setSortOrder(1);
 
@@ -291,26 +255,8 @@ void TestListActions::savedCsvReadsBackInDisplayOrder()
     answerFileDialog(folder.filePath("results.csv"), &title, QStringLiteral("CSV files (*.csv)"));
     window.form.mnuLVPopupSaveAs->trigger();
     QCOMPARE(title, QStringLiteral("Save results as"));
-    const std::optional<QList<QStringList>> records =
-        parseCsv(QString::fromUtf8(fileContent(folder.filePath("results.csv"))));
-    QVERIFY(records);
-    QCOMPARE(records->size(), 4);
-    QCOMPARE(records->at(0), QStringList({"Name", "Folder", "Size (bytes)", "Modified", "Result"}));
-    // By size, largest first, as the list shows them.
-    QCOMPARE(records->at(1).mid(0, 3), QStringList({"caf\\xE9\\\\x.txt", "/e/", "5368709120"}));
-    QCOMPARE(records->at(1)[4], QStringLiteral("None"));
-    QCOMPARE(records->at(2).mid(0, 3), QStringList({awkward, "/d/", "5"}));
-    QCOMPARE(records->at(2)[4], QStringLiteral("Pos: 42"));
-    QCOMPARE(records->at(3)[0], QStringLiteral("z.txt"));
-    QCOMPARE(records->at(3)[4], QStringLiteral("Criteria matched"));
-    for (qsizetype row = 1; row <= 2; ++row) {
-        const QString time = records->at(row)[3];
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d)$"))
-                     .match(time)
-                     .hasMatch(),
-                 qPrintable(time));
-        QCOMPARE(QDateTime::fromString(time, Qt::ISODate).toMSecsSinceEpoch(), modified);
-    }
+    // By size, largest first.
+    QCOMPARE(fileContent(folder.filePath("results.csv")), ResultExport::csv({notUtf8, awkward, smallest}));
 }
 
 // The text form is picked by its file type, which also gives the name its

@@ -3,6 +3,8 @@
 // the result list's remembered columns.
 #include "MemoryStore.h"
 #include "TestTree.h"
+#include "TextSamples.h"
+#include "ToolTipText.h"
 #include "mainwindow/Form1.h"
 #include "system/walk/DirList.h"
 #include "widgets/ListView.h"
@@ -16,7 +18,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolTip>
 
@@ -38,27 +39,6 @@ QString rowToolTip(Form1 &form, int row)
     QHelpEvent event(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
     QCoreApplication::sendEvent(view->viewport(), &event);
     return QToolTip::text();
-}
-
-QString plainText(const QString &toolTip)
-{
-    return Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
-}
-
-QByteArray utf16LittleEndian(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE");
-    for (const QChar c : text)
-        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-    return bytes;
-}
-
-QByteArray numberedLines(int first, int last)
-{
-    QByteArray lines;
-    for (int line = first; line <= last; ++line)
-        lines += "line " + QByteArray::number(line) + " of the filler\n";
-    return lines;
 }
 
 // A form shown on the screen, so that rows have places the pointer can
@@ -106,7 +86,6 @@ char *toString(const ColumnLayout &layout)
 class TestListInfo : public QObject {
     Q_OBJECT
 private slots:
-    void matchToolTipShowsTheLine_data();
     void matchToolTipShowsTheLine();
     void matchToolTipOfAFileRemovedAfterTheSearch();
     void otherRowsShowPathAndSize();
@@ -120,55 +99,18 @@ private slots:
     void damagedColumnsGiveTheDesignedLayout();
 };
 
-void TestListInfo::matchToolTipShowsTheLine_data()
-{
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("line"); // as the tooltip reads, without its markup
-    QTest::addColumn<QString>("bold");
-
-    QTest::newRow("middle of a long file")
-        << numberedLines(1, 2999) + "the needle is here\n" + numberedLines(3001, 6000)
-        << QStringLiteral("Line 3000: the needle is here") << QStringLiteral("needle");
-    QTest::newRow("last line without a newline")
-        << QByteArray("one\ntwo\nthe last needle") << QStringLiteral("Line 3: the last needle")
-        << QStringLiteral("needle");
-    QTest::newRow("found ignoring case") << QByteArray("a\nsome NeeDle, <b>&\n")
-                                         << QStringLiteral("Line 2: some NeeDle, <b>&") << QStringLiteral("NeeDle");
-    QTest::newRow("UTF-16 with CR-LF") << utf16LittleEndian(
-        QStringLiteral("first\r\nsecond n\u00E9edle \U0001F600 needle\r\nthird\r\n"))
-                                       << QStringLiteral("Line 2: second n\u00E9edle \U0001F600 needle")
-                                       << QStringLiteral("needle");
-    QTest::newRow("invalid UTF-8 before the match")
-        << QByteArray("\xFF\n\xC3x\xE9\xE2\x82 needle \xC3\xA9 end\n")
-        << QStringLiteral("Line 2: \uFFFDx\uFFFD\uFFFD\uFFFD needle \u00E9 end") << QStringLiteral("needle");
-    const QByteArray a(5000, 'a');
-    const QByteArray b(5000, 'b');
-    QTest::newRow("line longer than the tooltip")
-        << QByteArray("short\n" + a + "needle" + b + "\n")
-        << QStringLiteral("Line 2: \u2026%1needle%2\u2026").arg(QString(37, u'a'), QString(37, u'b'))
-        << QStringLiteral("needle");
-    QTest::newRow("match near the start of a long line")
-        << QByteArray("ab needle" + b) << QStringLiteral("Line 1: ab needle%1\u2026").arg(QString(71, u'b'))
-        << QStringLiteral("needle");
-    QTest::newRow("match beyond what is read")
-        << QByteArray(5 * 1024 * 1024, 'x') + " needle"
-        << QStringLiteral("The match lies beyond the first 4 MB of the file.") << QString();
-}
-
+// The list asks for the tooltip of the row under the pointer, with the
+// length of the text searched for (the tooltip itself: tst_resultlist).
 void TestListInfo::matchToolTipShowsTheLine()
 {
-    QFETCH(QByteArray, content);
-    QFETCH(QString, line);
-    QFETCH(QString, bold);
     TestTree tree;
-    tree.file("text", content);
+    tree.file("text", numberedLines(1, 2999) + "the needle is here\n" + numberedLines(3001, 6000));
     ShownForm shown;
     search(shown.form, tree.path(), QStringLiteral("needle"));
     QCOMPARE(shown.form.getLVI(), 1);
     const QString toolTip = rowToolTip(shown.form, 0);
-    QCOMPARE(plainText(toolTip), line);
-    if (!bold.isEmpty())
-        QVERIFY2(toolTip.contains(QStringLiteral("<b>%1</b>").arg(bold)), qPrintable(toolTip));
+    QCOMPARE(plainText(toolTip), QStringLiteral("Line 3000: the needle is here"));
+    QVERIFY2(toolTip.contains(QStringLiteral("<b>needle</b>")), qPrintable(toolTip));
 }
 
 void TestListInfo::matchToolTipOfAFileRemovedAfterTheSearch()

@@ -1,10 +1,11 @@
-// The result list: its columns, its order and the item interface.
-#include "core/results/ResultOrder.h"
-#include "core/results/ResultStore.h"
+// The result list: its columns, its order, the item interface and the
+// rows' tooltips.
+#include "TestTree.h"
+#include "ToolTipText.h"
 #include "widgets/ListView.h"
+#include "widgets/ResultToolTip.h"
 
 #include <QHeaderView>
-#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -22,6 +23,7 @@ ResultRow positionRow(const QString &name, qint64 position)
     return r;
 }
 
+// A tooltip as it reads, without its markup.
 QStringList shownNames(ListView &view)
 {
     QStringList names;
@@ -35,9 +37,6 @@ QStringList shownNames(ListView &view)
 class TestResultList : public QObject {
     Q_OBJECT
 private slots:
-    void naturalCompare_data();
-    void naturalCompare();
-    void prefixesAgreeWithNames();
     void columnsAsDesigned();
     void sortedByNameFromTheStart();
     void sortsEachColumnByMeaning_data();
@@ -51,134 +50,9 @@ private slots:
     void selectionSurvivesRowsAddedBefore();
     void modelShowsPendingRowsAfterMergeInterval();
     void badBytesShownReadablyButKeptExact();
-    void storeKeepsEveryRowExactly();
+    void toolTipOfAMatch_data();
+    void toolTipOfAMatch();
 };
-
-void TestResultList::naturalCompare_data()
-{
-    QTest::addColumn<QString>("a");
-    QTest::addColumn<QString>("b");
-    QTest::addColumn<int>("sign");
-    QTest::newRow("numbers by value") << "file9"
-                                      << "file10" << -1;
-    QTest::newRow("case ignored") << "apple"
-                                  << "Banana" << -1;
-    QTest::newRow("case ignored, reversed") << "Banana"
-                                            << "apple" << 1;
-    QTest::newRow("prefix first") << "abc"
-                                  << "abcd" << -1;
-    QTest::newRow("equal") << "same"
-                           << "same" << 0;
-    QTest::newRow("case only: total order") << "A"
-                                            << "a" << -1;
-    QTest::newRow("leading zeros equal value") << "x007"
-                                               << "x7" << -1;
-    QTest::newRow("long numbers") << "v123456789012345678901"
-                                  << "v99" << 1;
-    QTest::newRow("non-ASCII folded") << "\u00e9t\u00e9"
-                                      << "\u00c9T\u00c9z" << -1;
-    QTest::newRow("digit before letter") << "1"
-                                         << "a" << -1;
-    QTest::newRow("punctuation before digit") << "ab-"
-                                              << "ab1" << -1;
-    QTest::newRow("number in the prefix") << "a10b"
-                                          << "a9c" << 1;
-    QTest::newRow("shorter prefix") << "a"
-                                    << "ab" << -1;
-    QTest::newRow("past the prefix") << "abcd"
-                                     << "ABCe" << -1;
-    QTest::newRow("surrogate pair folded") << "a\U00010400"
-                                           << "a\U00010428b" << -1;
-    QTest::newRow("non-ASCII against ASCII") << "\u00e9a"
-                                             << "Ez" << 1;
-    QTest::newRow("numbers past four characters") << "hhs-32678.txt"
-                                                  << "HHS-32680.txt" << -1;
-    QTest::newRow("shorter number first") << "data-9-z"
-                                          << "data-10-a" << -1;
-    QTest::newRow("zero against punctuation") << "n05"
-                                              << "n-5" << 1;
-    QTest::newRow("only zeros") << "x0b"
-                                << "x00a" << 1;
-    QTest::newRow("U+0001 where the end would be") << "abcdefghijklmn"
-                                                   << "abcdefghijklmn\u0001" << -1;
-    QTest::newRow("U+0001 then more") << "abcdefghijklmn"
-                                      << "abcdefghijklmn\u0001z" << -1;
-    QTest::newRow("end in the last byte") << "abcdefghijklmno"
-                                          << "abcdefghijklmno" << 0;
-    QTest::newRow("end in the last byte, case") << "abcdefghijklmno"
-                                                << "abcdefghijklmnO" << 1;
-    QTest::newRow("same name with a zero") << "x0"
-                                           << "x0" << 0;
-    QTest::newRow("same name past the prefix") << "a-very-long-file-name.txt"
-                                               << "a-very-long-file-name.txt" << 0;
-    QTest::newRow("number with ones in its value") << "ab257"
-                                                   << "ab257\u0001" << -1;
-    QTest::newRow("nine digits") << "a123456789"
-                                 << "a99999999" << 1;
-}
-
-void TestResultList::naturalCompare()
-{
-    QFETCH(QString, a);
-    QFETCH(QString, b);
-    QFETCH(int, sign);
-    const int result = ResultOrder::naturalCompare(a, b);
-    QCOMPARE((result > 0) - (result < 0), sign);
-    const int reverse = ResultOrder::naturalCompare(b, a);
-    QCOMPARE((reverse > 0) - (reverse < 0), -sign);
-    // The prefixes order a pair only as the whole names do, and call only
-    // one name the same.
-    const std::optional<int> byPrefix =
-        ResultOrder::comparePrefixes(ResultOrder::namePrefix(a), ResultOrder::namePrefix(b));
-    if (byPrefix == 0)
-        QCOMPARE(a, b);
-    else if (byPrefix)
-        QCOMPARE((*byPrefix > 0) - (*byPrefix < 0), sign);
-}
-
-// Many names alike in their first characters, so that the prefixes often
-// decide: letters in both cases, digits with zeros, punctuation, a control
-// character, non-ASCII letters of each code length and a character outside
-// the first plane. Where the prefixes call two names the same, they must be.
-void TestResultList::prefixesAgreeWithNames()
-{
-    const QString alphabet = QStringLiteral("aAbB0019-._\u0001\u00e9\u00c9\u0416\u212a\u8a9e\U00010400");
-    QRandomGenerator random(7);
-    const auto randomName = [&] {
-        QString name;
-        for (int length = random.bounded(1, 12); length > 0; --length) {
-            const qsizetype at = random.bounded(alphabet.size());
-            name += QChar::isHighSurrogate(alphabet[at].unicode()) || QChar::isLowSurrogate(alphabet[at].unicode())
-                ? alphabet.right(2)
-                : QString(alphabet[at]);
-        }
-        return name;
-    };
-    // The second name is often the first as it is or changed in one place,
-    // so that same names and names alike to their end come up.
-    const auto relatedName = [&](QString name) {
-        switch (random.bounded(4)) {
-        case 0:
-            return randomName();
-        case 1:
-            return name;
-        case 2:
-            return name + randomName().left(1);
-        default:
-            name[random.bounded(name.size())] = alphabet[random.bounded(10)];
-            return name;
-        }
-    };
-    for (int pair = 0; pair < 20000; ++pair) {
-        const QString a = randomName(), b = relatedName(a);
-        const std::optional<int> byPrefix =
-            ResultOrder::comparePrefixes(ResultOrder::namePrefix(a), ResultOrder::namePrefix(b));
-        const int byName = ResultOrder::naturalCompare(a, b);
-        const bool agrees = !byPrefix || (*byPrefix == 0 ? a == b : (*byPrefix < 0) == (byName < 0));
-        if (!agrees)
-            QFAIL(qPrintable(QStringLiteral("%1 against %2").arg(a, b)));
-    }
-}
 
 void TestResultList::columnsAsDesigned()
 {
@@ -369,36 +243,48 @@ void TestResultList::badBytesShownReadablyButKeptExact()
     QCOMPARE(view.model()->index(0, 0).data(ResultListModel::ExactTextRole).toString(), exact);
 }
 
-// Names of every length (empty, longer than a block of names, non-BMP,
-// escaped bytes), folders shared by runs of rows and coming back later.
-void TestResultList::storeKeepsEveryRowExactly()
+void TestResultList::toolTipOfAMatch_data()
 {
-    const QString longName(300000, u'x');
-    const QList<ResultRow> rows{
-        {QStringLiteral("a.txt"), QStringLiteral("/one/"), 1, 2, ResultRow::Finding::NotTested, 0},
-        {QString(), QStringLiteral("/one/"), 0, 0, ResultRow::Finding::Position, 3000000000},
-        {longName, QStringLiteral("/two/"), -1, -2, ResultRow::Finding::CriteriaMatched, 0},
-        {QStringLiteral("\U0001F600") + QChar(0xDCE9), QStringLiteral("/one/"), 5, 6, ResultRow::Finding::NotTested, 0},
-        {QStringLiteral("after the long one"), QStringLiteral("/two/"), 7, 8, ResultRow::Finding::Position, 9},
-    };
-    ResultStore store;
-    for (int round = 0; round < 2; ++round) {
-        for (const ResultRow &row : rows)
-            store.add(row);
-        QCOMPARE(store.size(), rows.size());
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const ResultRow kept = store.row(i);
-            QCOMPARE(kept.name, rows[i].name);
-            QCOMPARE(kept.folder, rows[i].folder);
-            QCOMPARE(kept.size, rows[i].size);
-            QCOMPARE(kept.modifiedMs, rows[i].modifiedMs);
-            QCOMPARE(kept.finding, rows[i].finding);
-            QCOMPARE(kept.position, rows[i].position);
-            QCOMPARE(store.view(i).name, QStringView(rows[i].name));
-        }
-        store.clear();
-        QCOMPARE(store.size(), 0);
-    }
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("position");
+    QTest::addColumn<QString>("line"); // as the tooltip reads, without its markup
+    QTest::addColumn<QString>("bold");
+
+    QTest::newRow("markup in the line shown as text")
+        << QByteArray("a\nsome NeeDle, <b>&\n") << qint64(8) << QStringLiteral("Line 2: some NeeDle, <b>&")
+        << QStringLiteral("NeeDle");
+    QTest::newRow("bytes that are not text shown as replacements")
+        << QByteArray("\xFF\n\xC3x\xE9\xE2\x82 needle \xC3\xA9 end\n") << qint64(9)
+        << QStringLiteral("Line 2: \uFFFDx\uFFFD\uFFFD\uFFFD needle \u00E9 end") << QStringLiteral("needle");
+    const QByteArray a(5000, 'a');
+    const QByteArray b(5000, 'b');
+    QTest::newRow("line longer than the tooltip")
+        << QByteArray("short\n" + a + "needle" + b + "\n") << qint64(5007)
+        << QStringLiteral("Line 2: \u2026%1needle%2\u2026").arg(QString(37, u'a'), QString(37, u'b'))
+        << QStringLiteral("needle");
+    QTest::newRow("match beyond what is read")
+        << QByteArray(5 * 1024 * 1024, 'x') + " needle" << qint64(5 * 1024 * 1024 + 2)
+        << QStringLiteral("The match lies beyond the first 4 MB of the file.") << QString();
+    QTest::newRow("file no longer holds the match")
+        << QByteArray("short") << qint64(100) << QStringLiteral("The file no longer holds the match.") << QString();
+}
+
+// The file is read when the tooltip is asked for; the line around the
+// match (see MatchLine) is shown with the match in bold.
+void TestResultList::toolTipOfAMatch()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, position);
+    QFETCH(QString, line);
+    QFETCH(QString, bold);
+    TestTree tree;
+    tree.file("text", content);
+    ResultRow found = positionRow(QStringLiteral("text"), position);
+    found.folder = tree.path() + u'/';
+    const QString toolTip = ResultToolTip::text(found, 6, QLocale());
+    QCOMPARE(plainText(toolTip), line);
+    if (!bold.isEmpty())
+        QVERIFY2(toolTip.contains(QStringLiteral("<b>%1</b>").arg(bold)), qPrintable(toolTip));
 }
 
 QTEST_MAIN(TestResultList)
