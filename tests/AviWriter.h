@@ -2,6 +2,8 @@
 
 // A small AVI writer for the tests of the clip reader and the animation
 // control: RIFF chunks, headers and whole clips of one video stream.
+#include "Colours.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRgb>
@@ -14,12 +16,6 @@
 constexpr quint32 biRgb = 0;
 constexpr quint32 biRle8 = 1;
 constexpr quint32 biBitfields = 3;
-
-inline const QRgb kRed = qRgb(255, 0, 0);
-inline const QRgb kGreen = qRgb(0, 255, 0);
-inline const QRgb kBlue = qRgb(0, 0, 255);
-inline const QRgb kWhite = qRgb(255, 255, 255);
-inline const QRgb kBlack = qRgb(0, 0, 0);
 
 inline QByteArray le32(quint32 value)
 {

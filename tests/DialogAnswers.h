@@ -1,11 +1,12 @@
 #pragma once
 
-// Answers to the modal dialogs a window opens, given the way a user would
-// once the dialog is up.
+// Answers to the modal dialogs and popup menus a window opens, given the
+// way a user would once they are up.
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -43,5 +44,23 @@ inline void answerMessageBox(QString *text)
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         *text = box->text();
         box->accept();
+    });
+}
+
+// What the popup menu that comes up next showed.
+struct PopupSeen {
+    QMenu *menu = nullptr;
+    QAction *defaultAction = nullptr; // its default item while it was up
+};
+
+// Closes the popup menu once it is up, recording it in `seen`.
+inline void answerPopupMenu(PopupSeen *seen)
+{
+    QTimer::singleShot(0, [seen] {
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        seen->menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(seen->menu);
+        seen->defaultAction = seen->menu->defaultAction();
+        seen->menu->close();
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Files by their byte paths, in temporary folders and on a small file
-// system of their own, for the tests of the file-operation service.
+// system of their own, for the tests of the file-operation service and of
+// the files the result list saves.
 #include <QByteArray>
 #include <QFile>
 #include <QList>

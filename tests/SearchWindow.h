@@ -2,6 +2,7 @@
 
 // Driving a search through the main window, as a user runs it, and reading
 // what it shows.
+#include "ListRows.h"
 #include "OnEnteringFolder.h"
 #include "mainwindow/Form1.h"
 #include "system/walk/DirList.h"
@@ -10,6 +11,7 @@
 #include "widgets/StatusPanel.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -26,22 +28,21 @@ inline void search(Form1 &form, const QString &folder)
     form.Command1_Click();
 }
 
+// Searches `folder` for files whose contents hold `text`.
+inline void search(Form1 &form, const QString &folder, const QString &text)
+{
+    form.txtSString->setText(text);
+    search(form, folder);
+}
+
 inline QStringList rowFolders(Form1 &form)
 {
-    QStringList folders;
-    ListItemCollection &items = form.ListView1->ListItems();
-    for (qsizetype i = 1; i <= items.Count(); ++i)
-        folders << items.Item(i).SubItems(1);
-    return folders;
+    return rowFolders(*form.ListView1);
 }
 
 inline QStringList rowNames(Form1 &form)
 {
-    QStringList names;
-    ListItemCollection &items = form.ListView1->ListItems();
-    for (qsizetype i = 1; i <= items.Count(); ++i)
-        names << items.Item(i).Text();
-    return names;
+    return rowNames(*form.ListView1);
 }
 
 // Runs `action` once, in the walk's turn of the event loop on entering the

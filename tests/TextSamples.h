@@ -1,7 +1,8 @@
 #pragma once
 
 // Text written as the bytes of a file, for the tests of text decoding, of
-// the content test and of the lines shown around a match.
+// the content test, of the viewer's text and of the lines shown around a
+// match.
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -33,11 +34,11 @@ inline QByteArray utf16be(QStringView text)
     return utf16(text, true);
 }
 
-// Lines "line N of the filler" from `first` to `last`, each ended by '\n'.
-inline QByteArray numberedLines(int first, int last)
+// Lines "line N" for N from `first` to `last`, each ended by `lineEnd`.
+inline QByteArray numberedLines(int first, int last, const char *lineEnd = "\n")
 {
     QByteArray lines;
     for (int line = first; line <= last; ++line)
-        lines += "line " + QByteArray::number(line) + " of the filler\n";
+        lines += "line " + QByteArray::number(line) + lineEnd;
     return lines;
 }

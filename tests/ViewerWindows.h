@@ -1,6 +1,7 @@
 #pragma once
 
-// The viewer windows a test has opened.
+// The viewer windows a test has opened from the result list.
+#include "ResultWindow.h"
 #include "viewer/frmView.h"
 
 #include <QApplication>
@@ -14,4 +15,19 @@ inline QList<frmView *> openViewers()
             viewers.append(viewer);
     }
     return viewers;
+}
+
+inline void closeViewers()
+{
+    qDeleteAll(openViewers());
+}
+
+// Opens the rows (1-based, in display order) in viewers, as the Options
+// menu's internal viewer does, and returns the viewers then open.
+inline QList<frmView *> viewRows(Form1 &form, const QList<qsizetype> &rowNumbers)
+{
+    form.ListView1->clearSelection();
+    selectRows(form, rowNumbers);
+    form.mnuLVPopupViewInt->trigger();
+    return openViewers();
 }

@@ -2,16 +2,12 @@
 
 // A small metafile writer for the tests: records as 16-bit words, with a
 // plain or a placeable header in front and the end-of-file record behind.
+#include "Colours.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRgb>
 #include <QtEndian>
-
-inline const QRgb red = qRgb(255, 0, 0);
-inline const QRgb green = qRgb(0, 255, 0);
-inline const QRgb blue = qRgb(0, 0, 255);
-inline const QRgb white = qRgb(255, 255, 255);
-inline const QRgb black = qRgb(0, 0, 0);
 
 namespace Record {
 constexpr quint16 saveDc = 0x001E;

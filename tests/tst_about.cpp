@@ -1,5 +1,6 @@
 // The about window: its credits, the facts about the running program, the
 // tester list and the mail and web addresses it opens.
+#include "DialogAnswers.h"
 #include "RecordingDesktop.h"
 #include "about/Author.h"
 #include "about/TesterList.h"
@@ -253,18 +254,12 @@ void TestAbout::rightButtonShowsTestersMenu()
     about.show();
     about.TabStrip1->setCurrentIndex(2);
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    QAction *defaultWhileShown = nullptr;
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(QApplication::activePopupWidget());
-        shown = QApplication::activePopupWidget() == about.mnuTesters;
-        defaultWhileShown = about.mnuTesters->defaultAction();
-        about.mnuTesters->close();
-    });
+    PopupSeen seen;
+    answerPopupMenu(&seen);
     const QRect firstRow = about.ListView1->visualItemRect(about.ListView1->topLevelItem(0));
     QTest::mouseClick(about.ListView1->viewport(), Qt::RightButton, {}, firstRow.center());
-    QVERIFY(shown);
-    QCOMPARE(defaultWhileShown, about.mnuEmail);
+    QCOMPARE(seen.menu, about.mnuTesters);
+    QCOMPARE(seen.defaultAction, about.mnuEmail);
     QVERIFY(about.ListView1->selectedItems().isEmpty());
 }
 

@@ -45,10 +45,10 @@ void AnimationControlTest::controlWithoutClipIsHarmless()
     QVERIFY(!control.isPlaying());
     QCOMPARE(control.currentFrame(), -1);
     QImage canvas(10, 10, QImage::Format_RGB32);
-    canvas.fill(kBlue);
+    canvas.fill(blue);
     control.resize(canvas.size());
     control.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
-    QCOMPARE(canvas.pixel(5, 5), kBlue); // nothing painted
+    QCOMPARE(canvas.pixel(5, 5), blue); // nothing painted
 }
 
 void AnimationControlTest::controlPlaysShippedClip()
@@ -115,9 +115,9 @@ void AnimationControlTest::controlDrawsFrameCentred()
                         .bitsPerPixel = 24,
                         .frames = {bytes({0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0})}};
     QWidget parent;
-    QPalette green;
-    green.setColor(QPalette::Window, kGreen);
-    parent.setPalette(green);
+    QPalette background;
+    background.setColor(QPalette::Window, green);
+    parent.setPalette(background);
     parent.setAutoFillBackground(true);
     AnimationControl control(&parent);
     QVERIFY(control.open(writeTempFile(aviFile(plan))));
@@ -126,11 +126,11 @@ void AnimationControlTest::controlDrawsFrameCentred()
     control.setGeometry(0, 0, 10, 8);
 
     const QImage shot = parent.grab().toImage();
-    QCOMPARE(shot.pixel(4, 3), kRed);
-    QCOMPARE(shot.pixel(5, 4), kRed);
-    QCOMPARE(shot.pixel(3, 3), kGreen); // the parent's background around the frame
-    QCOMPARE(shot.pixel(6, 4), kGreen);
-    QCOMPARE(shot.pixel(0, 0), kGreen);
+    QCOMPARE(shot.pixel(4, 3), red);
+    QCOMPARE(shot.pixel(5, 4), red);
+    QCOMPARE(shot.pixel(3, 3), green); // the parent's background around the frame
+    QCOMPARE(shot.pixel(6, 4), green);
+    QCOMPARE(shot.pixel(0, 0), green);
 }
 
 QTEST_MAIN(AnimationControlTest)

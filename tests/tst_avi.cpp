@@ -95,28 +95,28 @@ void AviTest::decodesUncompressed_data()
 
     // 8 bit: palette red, green, blue, white; rows padded to 4 bytes.
     const QByteArray eightBit = bytes({0, 1, 2, 0, 3, 0, 1, 0});
-    QTest::newRow("8 bit bottom-up") << 8 << 2 << eightBit << QList{kWhite, kRed, kGreen, kRed, kGreen, kBlue};
-    QTest::newRow("8 bit top-down") << 8 << -2 << eightBit << QList{kRed, kGreen, kBlue, kWhite, kRed, kGreen};
+    QTest::newRow("8 bit bottom-up") << 8 << 2 << eightBit << QList{white, red, green, red, green, blue};
+    QTest::newRow("8 bit top-down") << 8 << -2 << eightBit << QList{red, green, blue, white, red, green};
     QTest::newRow("8 bit index past the palette")
-        << 8 << -2 << bytes({4, 255, 3, 0, 0, 0, 0, 0}) << QList{kBlack, kBlack, kWhite, kRed, kRed, kRed};
+        << 8 << -2 << bytes({4, 255, 3, 0, 0, 0, 0, 0}) << QList{black, black, white, red, red, red};
     QTest::newRow("short frame keeps the rows it lacks")
-        << 8 << 2 << bytes({1, 2, 3, 0, 3, 3}) << QList{kRed, kRed, kRed, kGreen, kBlue, kWhite};
+        << 8 << 2 << bytes({1, 2, 3, 0, 3, 3}) << QList{red, red, red, green, blue, white};
 
     QTest::newRow("16 bit 5-5-5") << 16 << -2
                                   << bytes({0x00, 0x7c, 0xe0, 0x03, 0x1f, 0x00, 0, 0, 0xff, 0x7f, 0x00, 0x00, 0x10,
                                             0x42, 0, 0})
-                                  << QList{kRed, kGreen, kBlue, kWhite, kBlack, qRgb(132, 132, 132)};
+                                  << QList{red, green, blue, white, black, qRgb(132, 132, 132)};
 
     const QByteArray twentyFourBit =
         bytes({0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0, 1, 2, 3, 255, 255, 255, 0, 0, 0, 0, 0, 0});
     QTest::newRow("24 bit bottom-up") << 24 << 2 << twentyFourBit
-                                      << QList{qRgb(3, 2, 1), kWhite, kBlack, kRed, kGreen, kBlue};
+                                      << QList{qRgb(3, 2, 1), white, black, red, green, blue};
     QTest::newRow("24 bit top-down") << 24 << -2 << twentyFourBit
-                                     << QList{kRed, kGreen, kBlue, qRgb(3, 2, 1), kWhite, kBlack};
+                                     << QList{red, green, blue, qRgb(3, 2, 1), white, black};
 
     QTest::newRow("32 bit, fourth byte ignored")
         << 32 << -2 << bytes({0, 0, 255, 9, 0, 255, 0, 9, 255, 0, 0, 9, 1, 2, 3, 0, 0, 0, 0, 0, 9, 9, 9, 255})
-        << QList{kRed, kGreen, kBlue, qRgb(3, 2, 1), kBlack, qRgb(9, 9, 9)};
+        << QList{red, green, blue, qRgb(3, 2, 1), black, qRgb(9, 9, 9)};
 }
 
 void AviTest::decodesUncompressed()
@@ -129,7 +129,7 @@ void AviTest::decodesUncompressed()
     const ClipPlan plan{.width = 3,
                         .height = height,
                         .bitsPerPixel = quint16(bitsPerPixel),
-                        .palette = bitsPerPixel == 8 ? QList{kRed, kGreen, kBlue, kWhite} : QList<QRgb>{},
+                        .palette = bitsPerPixel == 8 ? QList{red, green, blue, white} : QList<QRgb>{},
                         .frames = {frame}};
     QString error;
     const auto clip = AviClip::load(aviFile(plan), &error);
@@ -143,12 +143,12 @@ void AviTest::decodesUncompressed()
 void AviTest::missingPaletteEntriesAreBlack()
 {
     // The header says 256 colours, the chunk holds two.
-    const QByteArray format = bitmapHeader(3, 1, 8, biRgb, 256) + paletteBytes({kRed, kGreen});
+    const QByteArray format = bitmapHeader(3, 1, 8, biRgb, 256) + paletteBytes({red, green});
     const QByteArray file =
         aviFile(mainHeader(100000) + streamList("vids", format), chunk("00db", bytes({1, 0, 2, 0})));
     const auto clip = AviClip::load(file);
     QVERIFY(clip);
-    QCOMPARE(pixels(clip->frame(0)), (QList{kGreen, kRed, kBlack}));
+    QCOMPARE(pixels(clip->frame(0)), (QList{green, red, black}));
 }
 
 void AviTest::decodesRle8_data()
@@ -221,18 +221,21 @@ void AviTest::findsFramesOfTheVideoStream_data()
     const QByteArray header = mainHeader(100000);
     const QByteArray video = streamList("vids", bitmapHeader(1, 1, 24, biRgb, 0));
     const QByteArray sound = streamList("auds", QByteArray(18, '\0'));
-    const QByteArray red = bytes({0, 0, 255, 0});
-    const QByteArray blue = bytes({255, 0, 0, 0});
+    const QByteArray redFrame = bytes({0, 0, 255, 0});
+    const QByteArray blueFrame = bytes({255, 0, 0, 0});
 
-    QTest::newRow("db chunks") << aviFile(header + video, chunk("00db", red) + chunk("00db", blue));
-    QTest::newRow("db and dc chunks") << aviFile(header + video, chunk("00dc", red) + chunk("00db", blue));
+    QTest::newRow("db chunks") << aviFile(header + video, chunk("00db", redFrame) + chunk("00db", blueFrame));
+    QTest::newRow("db and dc chunks") << aviFile(header + video, chunk("00dc", redFrame) + chunk("00db", blueFrame));
     QTest::newRow("sound stream first") << aviFile(header + sound + video,
-                                                   chunk("00wb", "noise") + chunk("01db", red) + chunk("00wb", "noise")
-                                                       + chunk("00db", red) + chunk("01db", blue));
-    QTest::newRow("rec lists") << aviFile(
-        header + video, list("rec ", chunk("00db", red)) + list("rec ", chunk("JUNK", "x") + chunk("00db", blue)));
+                                                   chunk("00wb", "noise") + chunk("01db", redFrame)
+                                                       + chunk("00wb", "noise") + chunk("00db", redFrame)
+                                                       + chunk("01db", blueFrame));
+    QTest::newRow("rec lists") << aviFile(header + video,
+                                          list("rec ", chunk("00db", redFrame))
+                                              + list("rec ", chunk("JUNK", "x") + chunk("00db", blueFrame)));
     QTest::newRow("JUNK between chunks") << aviFile(chunk("JUNK", "x") + header + chunk("JUNK", "yy") + video,
-                                                    chunk("00db", red) + chunk("JUNK", "zzz") + chunk("00db", blue));
+                                                    chunk("00db", redFrame) + chunk("JUNK", "zzz")
+                                                        + chunk("00db", blueFrame));
 }
 
 // Every case holds a red frame, then a blue one.
@@ -244,8 +247,8 @@ void AviTest::findsFramesOfTheVideoStream()
     const auto clip = AviClip::load(file, &error);
     QVERIFY2(clip, qPrintable(error));
     QCOMPARE(clip->frameCount(), 2);
-    QCOMPARE(clip->frame(0).pixel(0, 0), kRed);
-    QCOMPARE(clip->frame(1).pixel(0, 0), kBlue);
+    QCOMPARE(clip->frame(0).pixel(0, 0), red);
+    QCOMPARE(clip->frame(1).pixel(0, 0), blue);
 }
 
 void AviTest::frameInterval_data()

@@ -91,23 +91,6 @@ bool isRegularFile(const QByteArray &path)
     return regular;
 }
 
-void closeViewers()
-{
-    qDeleteAll(openViewers());
-}
-
-// Opens the rows in viewers, as the result list's "view" command does.
-void viewRows(Form1 &form, const QList<qsizetype> &rows)
-{
-    form.ListView1->clearSelection();
-    for (qsizetype row : rows)
-        form.ListView1->selectionModel()->select(form.ListView1->model()->index(int(row - 1), 0),
-                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form.mnuLVPopupViewInt_Click();
-    QCOMPARE(openViewers().size(), rows.size());
-    closeViewers();
-}
-
 // The criteria of one search, as a row of a data table. Reading the huge
 // file's gigabytes of holes once, in the first content search, is enough:
 // the other content searches exclude it by name.
@@ -359,7 +342,8 @@ void TestHostileDisk::searchesEndAndListOnlyWhatIsThere()
     QCOMPARE(fullFolderRows, text.isEmpty() && subFolders ? filesInFullFolder : 0);
 
     const ShrinkingFile shrinking(tree_->nativePath("shrinking.txt"));
-    viewRows(form, rowsToView);
+    QCOMPARE(viewRows(form, rowsToView).size(), rowsToView.size());
+    closeViewers();
 }
 
 void TestHostileDisk::viewerNeverBlocksOnWhatIsNoFile_data()
@@ -434,7 +418,8 @@ void TestHostileDisk::closedFoldersAndFilesArePassedOver()
     }
     listed.sort();
     QCOMPARE(listed, expected);
-    viewRows(form, rows);
+    QCOMPARE(viewRows(form, rows).size(), rows.size());
+    closeViewers();
 }
 
 // Runs this case's row in a copy of this program as the user nobody, in

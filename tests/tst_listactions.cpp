@@ -4,6 +4,7 @@
 #include "FakeFileManager.h"
 #include "RecordingDesktop.h"
 #include "ResultWindow.h"
+#include "ScratchFiles.h"
 #include "TestTree.h"
 #include "system/files/FileNameCodec.h"
 
@@ -26,12 +27,6 @@ void addSelectedPair(Window &window)
 {
     window.addRows({plainPath, otherPath, QStringLiteral("/f/unselected")});
     window.select({1, 2});
-}
-
-QByteArray fileContent(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -256,7 +251,8 @@ void TestListActions::savedCsvHoldsTheRowsInDisplayOrder()
     window.form.mnuLVPopupSaveAs->trigger();
     QCOMPARE(title, QStringLiteral("Save results as"));
     // By size, largest first.
-    QCOMPARE(fileContent(folder.filePath("results.csv")), ResultExport::csv({notUtf8, awkward, smallest}));
+    QCOMPARE(readFile(QFile::encodeName(folder.filePath("results.csv"))),
+             ResultExport::csv({notUtf8, awkward, smallest}));
 }
 
 // The text form is picked by its file type, which also gives the name its
@@ -270,7 +266,7 @@ void TestListActions::savedTextHoldsExactPaths()
     QString title;
     answerFileDialog(folder.filePath("paths"), &title, QStringLiteral("Text files, one path a line (*.txt)"));
     window.form.mnuLVPopupSaveAs->trigger();
-    QCOMPARE(fileContent(folder.filePath("paths.txt")),
+    QCOMPARE(readFile(QFile::encodeName(folder.filePath("paths.txt"))),
              QByteArray("/d/a b.txt\n/e/") + otherName + QByteArray("\n/f/unselected\n"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"paths.txt"}));
 }

@@ -2,6 +2,7 @@
 // rows themselves: the rows' tooltips, the progress and criteria panel, and
 // the result list's remembered columns.
 #include "MemoryStore.h"
+#include "SearchWindow.h"
 #include "TestTree.h"
 #include "TextSamples.h"
 #include "ToolTipText.h"
@@ -22,13 +23,6 @@
 #include <QToolTip>
 
 namespace {
-
-void search(Form1 &form, const QString &folder, const QString &content = QString())
-{
-    form.txtSString->setText(content);
-    form.txtDrive->setCurrentText(folder);
-    form.Command1_Click();
-}
 
 // The tooltip the list shows for a pause of the pointer over a row.
 QString rowToolTip(Form1 &form, int row)

@@ -1,6 +1,7 @@
 // The main window around the search: its start-up, the remembered
 // settings, the close, the criteria pages and the drive list.
 #include "MemoryStore.h"
+#include "SearchWindow.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Search1.h"
 #include "system/files/FileNameCodec.h"
@@ -403,8 +404,7 @@ void TestMainWindow::onlyTheFoundFilesPanelAnswersAClick()
     Form1 form(&store);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.txtDrive->setCurrentText(folder.path());
-    form.Command1_Click();
+    search(form, folder.path());
     QString title;
     QString text;
     QTimer probe;
@@ -464,8 +464,7 @@ void TestMainWindow::folderPanelShowsBadBytesAsReplacements()
     QCOMPARE(::close(::open((folder + "/a.txt").constData(), O_CREAT | O_WRONLY, 0600)), 0);
     MemoryStore store;
     Form1 form(&store);
-    form.txtDrive->setCurrentText(root.path());
-    form.Command1_Click();
+    search(form, root.path());
     QCOMPARE(form.Panel[0]->text(), root.path() + QStringLiteral("/caf\uFFFD/"));
     QCOMPARE(form.getLVF(1), FileNameCodec::decode(folder + "/a.txt"));
 }

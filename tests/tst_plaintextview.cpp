@@ -70,14 +70,6 @@ void dragTo(PlainTextView &view, QPoint point)
     QApplication::sendEvent(view.viewport(), &move);
 }
 
-QByteArray numberedLines(int count, const char *lineEnd = "\n")
-{
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes += "line " + QByteArray::number(i) + lineEnd;
-    return bytes;
-}
-
 } // namespace
 
 class TestPlainTextView : public QObject {
@@ -376,7 +368,7 @@ void TestPlainTextView::keyboardNavigation()
 void TestPlainTextView::pagesAndLongLines()
 {
     const QByteArray bytes =
-        numberedLines(100) + QByteArray(3 * PlainTextDocument::maxSegmentChars, 'x') + "\n" + numberedLines(100);
+        numberedLines(0, 99) + QByteArray(3 * PlainTextDocument::maxSegmentChars, 'x') + "\n" + numberedLines(0, 99);
     const auto view = shownView(bytes, {300, 200});
     const int rows = view->viewport()->height() / view->rowHeight();
     view->setSelection(2, 0);
@@ -405,7 +397,7 @@ void TestPlainTextView::pagesAndLongLines()
 
 void TestPlainTextView::keyboardSelectionAcrossTheScreenCopiedExactly()
 {
-    const QByteArray bytes = numberedLines(300, "\r\n");
+    const QByteArray bytes = numberedLines(0, 299, "\r\n");
     const auto view = shownView(bytes, {300, 200});
     view->setSelection(3, 0);
     pressKeys(*view,
@@ -448,7 +440,7 @@ void TestPlainTextView::doubleClickSelectsAWord()
 
 void TestPlainTextView::wheelScrollsRowsAndShiftClickExtends()
 {
-    const auto view = shownView(numberedLines(200));
+    const auto view = shownView(numberedLines(0, 199));
     view->setSelection(3, 0);
     QWheelEvent wheel(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), {}, {0, -120 * 30}, Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -456,7 +448,8 @@ void TestPlainTextView::wheelScrollsRowsAndShiftClickExtends()
     QCOMPARE(view->firstVisibleSegment(), 30 * QApplication::wheelScrollLines());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, {1, 1});
     QCOMPARE(view->selectionStart(), 3);
-    QCOMPARE(view->selectedText(), QString::fromUtf8(numberedLines(30 * QApplication::wheelScrollLines()).mid(3)));
+    QCOMPARE(view->selectedText(),
+             QString::fromUtf8(numberedLines(0, 30 * QApplication::wheelScrollLines() - 1).mid(3)));
 }
 
 // Ctrl+A selects the text while the view has focus, and the window's rows
@@ -485,7 +478,7 @@ void TestPlainTextView::keysGoToTheViewBeforeWindowShortcuts()
 
 void TestPlainTextView::hugeDocumentScrolledToItsEnd()
 {
-    const QByteArray bytes = numberedLines(2'000'000);
+    const QByteArray bytes = numberedLines(0, 1'999'999);
     const auto view = shownView(bytes);
     QCOMPARE(view->document().segmentCount(), 2'000'001);
     pressKeys(*view, {QStringLiteral("Ctrl+End")});

@@ -1,5 +1,7 @@
 // The result list: its columns, its order, the item interface and the
 // rows' tooltips.
+#include "ListRows.h"
+#include "SampleRows.h"
 #include "TestTree.h"
 #include "ToolTipText.h"
 #include "widgets/ListView.h"
@@ -7,32 +9,6 @@
 
 #include <QHeaderView>
 #include <QTest>
-
-namespace {
-
-ResultRow row(const QString &name, qint64 size = 0, qint64 modifiedMs = 0, const QString &folder = "/f/")
-{
-    return ResultRow{name, folder, size, modifiedMs, ResultRow::Finding::NotTested, 0};
-}
-
-ResultRow positionRow(const QString &name, qint64 position)
-{
-    ResultRow r = row(name);
-    r.finding = ResultRow::Finding::Position;
-    r.position = position;
-    return r;
-}
-
-// A tooltip as it reads, without its markup.
-QStringList shownNames(ListView &view)
-{
-    QStringList names;
-    for (qsizetype i = 1; i <= view.ListItems().Count(); ++i)
-        names << view.ListItems().Item(i).Text();
-    return names;
-}
-
-} // namespace
 
 class TestResultList : public QObject {
     Q_OBJECT
@@ -78,7 +54,7 @@ void TestResultList::sortedByNameFromTheStart()
     view.ListItems().Add(row("b"));
     view.ListItems().Add(row("a"));
     view.ListItems().Add(row("C"));
-    QCOMPARE(shownNames(view), QStringList({"a", "b", "C"}));
+    QCOMPARE(rowNames(view), QStringList({"a", "b", "C"}));
 }
 
 void TestResultList::sortsEachColumnByMeaning_data()
@@ -116,7 +92,7 @@ void TestResultList::sortsEachColumnByMeaning()
     view.ListItems().Add(c);
     view.setProperty("SortKey", key);
     view.setProperty("SortOrder", order);
-    QCOMPARE(shownNames(view), names);
+    QCOMPARE(rowNames(view), names);
 }
 
 void TestResultList::addWhileSortedPlacesByKey()
@@ -126,10 +102,10 @@ void TestResultList::addWhileSortedPlacesByKey()
     view.setProperty("SortOrder", 1);
     view.ListItems().Add(row("small", 10));
     view.ListItems().Add(row("big", 900000));
-    QCOMPARE(shownNames(view), QStringList({"big", "small"}));
+    QCOMPARE(rowNames(view), QStringList({"big", "small"}));
     view.ListItems().Add(row("middle", 5000));
     view.ListItems().Add(row("huge", qint64(5) << 32));
-    QCOMPARE(shownNames(view), QStringList({"huge", "big", "middle", "small"}));
+    QCOMPARE(rowNames(view), QStringList({"huge", "big", "middle", "small"}));
 }
 
 void TestResultList::batchesMergeAsOneSort_data()
@@ -163,7 +139,7 @@ void TestResultList::batchesMergeAsOneSort()
     QStringList expectedNames;
     for (const auto &[size, name] : expected)
         expectedNames << name;
-    QCOMPARE(shownNames(view), expectedNames);
+    QCOMPARE(rowNames(view), expectedNames);
 }
 
 void TestResultList::equalKeysKeepFoundOrder()
@@ -219,7 +195,7 @@ void TestResultList::selectionSurvivesRowsAddedBefore()
     view.selectionModel()->select(view.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     view.ListItems().Add(row("a"));
     view.ListItems().Add(row("b"));
-    QCOMPARE(shownNames(view), QStringList({"a", "b", "m", "z"}));
+    QCOMPARE(rowNames(view), QStringList({"a", "b", "m", "z"}));
     QVERIFY(view.ListItems().Item(4).Selected());
     QVERIFY(!view.ListItems().Item(3).Selected());
     QVERIFY(!view.ListItems().Item(1).Selected());

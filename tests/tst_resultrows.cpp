@@ -1,5 +1,6 @@
 // Result rows without a window: the line a match stands in, the rows
 // written out as CSV or a path list, their natural order and their store.
+#include "SampleRows.h"
 #include "TextSamples.h"
 #include "core/results/MatchLine.h"
 #include "core/results/ResultExport.h"
@@ -25,11 +26,6 @@ QString described(const std::optional<MatchLine> &line)
         .arg(line->number)
         .arg(line->cutBefore ? cut : QString(), line->before, line->match, line->after,
              line->cutAfter ? cut : QString());
-}
-
-ResultRow row(const QString &name, const QString &folder)
-{
-    return ResultRow{name, folder, 5, 0, ResultRow::Finding::NotTested, 0};
 }
 
 const QByteArray csvHeader = "Name,Folder,Size (bytes),Modified,Result\r\n";
@@ -187,7 +183,7 @@ void TestResultRows::csvQuotesAndEscapesFields()
     QFETCH(QString, folder);
     QFETCH(QByteArray, fields);
     const LocalTimeZone utc("UTC0");
-    QCOMPARE(ResultExport::csv({row(name, folder)}), csvHeader + fields + ",5,1970-01-01T00:00:00Z,None\r\n");
+    QCOMPARE(ResultExport::csv({row(name, 5, 0, folder)}), csvHeader + fields + ",5,1970-01-01T00:00:00Z,None\r\n");
 }
 
 void TestResultRows::csvWritesEveryRowInOrder()
@@ -227,7 +223,7 @@ void TestResultRows::csvTimesCarryTheirOffset()
     QFETCH(qint64, modifiedMs);
     QFETCH(QString, time);
     const LocalTimeZone local(zone);
-    ResultRow timed = row(QStringLiteral("a"), QStringLiteral("/"));
+    ResultRow timed = row(QStringLiteral("a"), 5, 0, QStringLiteral("/"));
     timed.modifiedMs = modifiedMs;
     const QByteArray csv = ResultExport::csv({timed});
     QCOMPARE(csv, csvHeader + "a,/,5," + time.toUtf8() + ",None\r\n");
@@ -238,10 +234,10 @@ void TestResultRows::csvTimesCarryTheirOffset()
 void TestResultRows::pathListHoldsExactBytes()
 {
     const QList<ResultRow> rows{
-        row(QStringLiteral("a b.txt"), QStringLiteral("/d/")),
-        row(QStringLiteral("caf") + QChar(0xDCE9) + "\\x.txt", QStringLiteral("/e/")),
-        row(QStringLiteral("a,\"b\".txt"), QStringLiteral("/\U0001F600/")),
-        row(QStringLiteral("root"), QStringLiteral("/")),
+        row(QStringLiteral("a b.txt"), 0, 0, QStringLiteral("/d/")),
+        row(QStringLiteral("caf") + QChar(0xDCE9) + "\\x.txt", 0, 0, QStringLiteral("/e/")),
+        row(QStringLiteral("a,\"b\".txt"), 0, 0, QStringLiteral("/\U0001F600/")),
+        row(QStringLiteral("root"), 0, 0, QStringLiteral("/")),
     };
     QCOMPARE(ResultExport::pathList(rows),
              QByteArray("/d/a b.txt\n/e/caf\xE9\\x.txt\n/\xF0\x9F\x98\x80/a,\"b\".txt\n/root\n"));

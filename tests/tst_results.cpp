@@ -5,6 +5,7 @@
 #include "FakeFileManager.h"
 #include "RecordingDesktop.h"
 #include "ResultWindow.h"
+#include "SearchWindow.h"
 #include "TestTree.h"
 #include "widgets/PropertiesDialog.h"
 
@@ -190,8 +191,7 @@ void TestResults::openersReceiveThePathAsOneArgument()
     tree.file(name, editor ? QByteArray("text") : QByteArray("\x89PNG\r\n\x1a\n", 8));
     tree.file("other.txt", "text");
     Window window;
-    window.form.txtDrive->setCurrentText(tree.path());
-    window.form.Command1_Click();
+    search(window.form, tree.path());
     const int row = window.form.ListView1->ListItems().Item(1).Text() == QLatin1String("other.txt") ? 2 : 1;
     window.select({row});
     (editor ? window.form.mnuLVPopupViewNot : window.form.mnuLVPopupViewAss)->trigger();
@@ -222,8 +222,7 @@ void TestResults::propertiesWithoutFileManagerShowOwnDialogs()
     tree.file("one.txt", "12345");
     tree.file("two.txt");
     Window window;
-    window.form.txtDrive->setCurrentText(tree.path());
-    window.form.Command1_Click();
+    search(window.form, tree.path());
     window.select({1, 2});
     window.form.mnuLVPopupProperties->trigger();
     QTRY_COMPARE(window.form.findChildren<PropertiesDialog *>().size(), 2);
@@ -266,14 +265,6 @@ void clickHeader(ListView *list, int column)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
 }
 
-QStringList namesInOrder(Form1 &form)
-{
-    QStringList names;
-    for (qsizetype row = 1; row <= form.getLVI(); ++row)
-        names << form.ListView1->ListItems().Item(row).Text();
-    return names;
-}
-
 } // namespace
 
 void TestResults::columnClicksSortThenReverse()
@@ -284,24 +275,24 @@ void TestResults::columnClicksSortThenReverse()
         window.form.ListView1->ListItems().Add(
             ResultRow{QString::fromLatin1(name), QStringLiteral("/d/"), size, 0, ResultRow::Finding::NotTested, 0});
     ListView *list = window.form.ListView1;
-    QCOMPARE(namesInOrder(window.form), QStringList({"a9", "a10", "b"}));
+    QCOMPARE(rowNames(window.form), QStringList({"a9", "a10", "b"}));
 
     clickHeader(list, 0);
     QCOMPARE(list->SortKey(), 0);
     QCOMPARE(list->SortOrder(), 1);
-    QCOMPARE(namesInOrder(window.form), QStringList({"b", "a10", "a9"}));
+    QCOMPARE(rowNames(window.form), QStringList({"b", "a10", "a9"}));
     clickHeader(list, 0);
     QCOMPARE(list->SortOrder(), 0);
-    QCOMPARE(namesInOrder(window.form), QStringList({"a9", "a10", "b"}));
+    QCOMPARE(rowNames(window.form), QStringList({"a9", "a10", "b"}));
 
     clickHeader(list, 0);
     clickHeader(list, 2);
     QCOMPARE(list->SortKey(), 2);
     QCOMPARE(list->SortOrder(), 0);
-    QCOMPARE(namesInOrder(window.form), QStringList({"a9", "b", "a10"}));
+    QCOMPARE(rowNames(window.form), QStringList({"a9", "b", "a10"}));
     clickHeader(list, 2);
     QCOMPARE(list->SortOrder(), 1);
-    QCOMPARE(namesInOrder(window.form), QStringList({"a10", "b", "a9"}));
+    QCOMPARE(rowNames(window.form), QStringList({"a10", "b", "a9"}));
     QCOMPARE(list->header()->sortIndicatorSection(), 2);
     QCOMPARE(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
@@ -312,17 +303,11 @@ void TestResults::rightButtonShowsOptionsMenuWithPropertiesAsDefault()
     Window window;
     window.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window.form));
-    QAction *defaultWhileShown = nullptr;
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(QApplication::activePopupWidget());
-        shown = QApplication::activePopupWidget() == window.form.mnuLVPopup;
-        defaultWhileShown = window.form.mnuLVPopup->defaultAction();
-        window.form.mnuLVPopup->close();
-    });
+    PopupSeen seen;
+    answerPopupMenu(&seen);
     QTest::mouseClick(window.form.ListView1->viewport(), Qt::RightButton, {}, QPoint(20, 20));
-    QVERIFY(shown);
-    QCOMPARE(defaultWhileShown, window.form.mnuLVPopupProperties);
+    QCOMPARE(seen.menu, window.form.mnuLVPopup);
+    QCOMPARE(seen.defaultAction, window.form.mnuLVPopupProperties);
     QCOMPARE(window.form.mnuLVPopup->defaultAction(), nullptr);
 }
 

@@ -1,12 +1,13 @@
 // The viewer windows, opening them from the result list, and the caret on
 // the match.
-#include "MemoryStore.h"
+#include "ResultWindow.h"
+#include "SearchWindow.h"
 #include "TestTree.h"
+#include "TextSamples.h"
 #include "ViewerWindows.h"
 #include "WmfWriter.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Search1.h"
-#include "system/fileops/FileOperationService.h"
 #include "viewer/frmView.h"
 #include "widgets/ListView.h"
 #include "widgets/RichTextBox.h"
@@ -28,38 +29,13 @@
 
 namespace {
 
-class NoFileOperations : public FileOperationService {
-public:
-    void run(const FileOperationRequest &) override {}
-};
-
-struct Window {
-    MemoryStore store;
-    NoFileOperations service;
-    Form1 form{&store, &service};
-
-    void addRow(const QString &path, ResultRow::Finding finding = ResultRow::Finding::NotTested, qint64 position = 0)
-    {
-        const qsizetype slash = path.lastIndexOf(u'/');
-        form.ListView1->ListItems().Add(ResultRow{path.mid(slash + 1), path.left(slash + 1), 0, 0, finding, position});
-        form.ListView1->ListItems().Count();
-    }
-    void select(const QList<int> &rowNumbers)
-    {
-        for (int row : rowNumbers)
-            form.ListView1->selectionModel()->select(form.ListView1->model()->index(row - 1, 0),
-                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    // Searches `folder` for `text`, selects every row and double-clicks.
-    void searchAndDoubleClick(const QString &folder, const QString &text)
-    {
-        form.txtDrive->setCurrentText(folder);
-        form.txtSString->setText(text);
-        form.Command1_Click();
-        form.ListView1->selectAll();
-        form.ListView1_DblClick();
-    }
-};
+// Searches `folder` for `text`, selects every row and double-clicks.
+void searchAndDoubleClick(Form1 &form, const QString &folder, const QString &text)
+{
+    search(form, folder, text);
+    form.ListView1->selectAll();
+    form.ListView1_DblClick();
+}
 
 // The characters of the text from code point `start` on.
 QString textFrom(const QString &text, qint64 start)
@@ -77,13 +53,6 @@ void resizeOuterTwips(frmView &viewer, int width, int height)
 {
     const QSize frame = viewer.frameGeometry().size() - viewer.size();
     viewer.resize(Twips::toPixelsX(&viewer, width) - frame.width(), Twips::toPixelsY(&viewer, height) - frame.height());
-}
-
-QByteArray utf16WithMark(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE");
-    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    return bytes;
 }
 
 } // namespace
@@ -123,8 +92,7 @@ private slots:
 
 void TestViewer::cleanup()
 {
-    for (frmView *viewer : openViewers())
-        delete viewer;
+    closeViewers();
 }
 
 void TestViewer::startsAsDesigned()
@@ -280,10 +248,9 @@ void TestViewer::picturesAndTextByPath()
     }
     Window window;
     window.addRow(path);
-    window.select({1});
-    window.form.mnuLVPopupViewInt->trigger();
-    QCOMPARE(openViewers().size(), 1);
-    frmView *viewer = openViewers().first();
+    const QList<frmView *> viewers = viewRows(window.form, {1});
+    QCOMPARE(viewers.size(), 1);
+    frmView *viewer = viewers.first();
     QCOMPARE(viewer->Picture1->isVisible(), picture);
     QCOMPARE(viewer->RichTextBox1->isVisible(), !picture);
     if (picture && realPicture)
@@ -304,9 +271,7 @@ void TestViewer::metafilesShowAsDrawn()
     tree.file("CLIPART.WMF", drawing.placeable(0, 0, 2000, 1000, 1000));
     Window window;
     window.addRow(tree.path("CLIPART.WMF"));
-    window.select({1});
-    window.form.mnuLVPopupViewInt->trigger();
-    frmView *viewer = openViewers().value(0);
+    frmView *viewer = viewRows(window.form, {1}).value(0);
     QVERIFY(viewer && viewer->Picture1->isVisible());
     const QImage shown = viewer->Picture1->pixmap().toImage();
     QCOMPARE(shown.size(), QSize(192, 96));
@@ -351,10 +316,9 @@ void TestViewer::damagedOrMissingFilesOpenEmpty()
         tree.file(name.toUtf8(), content);
     Window window;
     window.addRow(tree.path(name));
-    window.select({1});
-    window.form.mnuLVPopupViewInt->trigger();
-    QCOMPARE(openViewers().size(), 1);
-    frmView *viewer = openViewers().first();
+    const QList<frmView *> viewers = viewRows(window.form, {1});
+    QCOMPARE(viewers.size(), 1);
+    frmView *viewer = viewers.first();
     if (viewer->Picture1->isVisible())
         QVERIFY(viewer->Picture1->pixmap().isNull());
     else
@@ -367,9 +331,9 @@ void TestViewer::captionKeepsThePathsCase()
     tree.file("DATA/Notes.TXT", "x");
     Window window;
     window.addRow(tree.path("DATA/Notes.TXT"));
-    window.select({1});
-    window.form.mnuLVPopupViewInt->trigger();
-    QCOMPARE(openViewers().first()->windowTitle(), "Tarn View - " + tree.path("DATA/Notes.TXT"));
+    const QList<frmView *> viewers = viewRows(window.form, {1});
+    QCOMPARE(viewers.size(), 1);
+    QCOMPARE(viewers.first()->windowTitle(), "Tarn View - " + tree.path("DATA/Notes.TXT"));
 }
 
 void TestViewer::nothingSelectedOpensNothing()
@@ -415,7 +379,7 @@ void TestViewer::caretOnTheMatch_data()
     QTest::newRow("non-BMP before") << QByteArray("\xF0\x9F\x98\x80\xF0\x9F\x98\x80 needle") << "needle";
     QTest::newRow("invalid bytes before") << QByteArray("\xFD\xFF\x80\xC3 needle") << "needle";
     QTest::newRow("CR-LF lines") << QByteArray("one\r\ntwo\r\nthe needle\r\n") << "needle";
-    QTest::newRow("UTF-16 with mark") << utf16WithMark(QStringLiteral("\U0001F600 caf\u00e9 needle")) << "needle";
+    QTest::newRow("UTF-16 with mark") << utf16le(u"\U0001F600 caf\u00e9 needle") << "needle";
     QTest::newRow("on the last character") << QByteArray("abcdefZ") << "Z";
 }
 
@@ -427,7 +391,7 @@ void TestViewer::caretOnTheMatch()
     tree.file("file.txt", content);
     Window window;
     window.form.chkSCase->setChecked(true);
-    window.searchAndDoubleClick(tree.path(), needle);
+    searchAndDoubleClick(window.form, tree.path(), needle);
     QCOMPARE(openViewers().size(), 1);
     RichTextBox *text = Search1::lastViewer->RichTextBox1;
     QVERIFY(text->SelStart() > 0 || content.startsWith(needle.toUtf8()));
@@ -443,7 +407,7 @@ void TestViewer::caretBeyond32767()
     content += "needle";
     tree.file("long.txt", content);
     Window window;
-    window.searchAndDoubleClick(tree.path(), QStringLiteral("needle"));
+    searchAndDoubleClick(window.form, tree.path(), QStringLiteral("needle"));
     QCOMPARE(Search1::lastViewer->RichTextBox1->SelStart(), 100000);
 }
 
@@ -470,7 +434,7 @@ void TestViewer::caretOnTheMatchInRtf()
     tree.file("letter.rtf", content);
     Window window;
     window.form.chkSCase->setChecked(true);
-    window.searchAndDoubleClick(tree.path(), QStringLiteral("needle"));
+    searchAndDoubleClick(window.form, tree.path(), QStringLiteral("needle"));
     QCOMPARE(openViewers().size(), 1);
     RichTextBox *text = Search1::lastViewer->RichTextBox1;
     QVERIFY(text->showsRtf());

@@ -1,13 +1,9 @@
+#include "TextSamples.h"
 #include "core/criteria/WildcardMatch.h"
 
 #include <QtTest>
 
 namespace {
-
-QString lone(char16_t unit)
-{
-    return QString(QChar(unit));
-}
 
 // Feeds `text` one character at a time, a lone surrogate being one.
 void feedText(WildcardStreamMatcher &matcher, QStringView text)
