@@ -1,6 +1,7 @@
 // The about window: its credits, the facts about the running program, the
 // tester list and the mail and web addresses it opens.
 #include "DialogAnswers.h"
+#include "HeaderClick.h"
 #include "RecordingDesktop.h"
 #include "about/Author.h"
 #include "about/TesterList.h"
@@ -42,6 +43,7 @@ private slots:
     void creditsFollowTheTickTable_data();
     void creditsFollowTheTickTable();
     void tabsSwitchThePages();
+    void closeButtonCloses();
     void escPressesClose();
     void factsOfTheRunningProgram();
     void anotherCopyIsNoticed();
@@ -150,6 +152,15 @@ void TestAbout::tabsSwitchThePages()
     QVERIFY(about.many_pic[1]->isVisible());
     // The animation went on behind the other pages.
     QVERIFY(about.Timer2->isActive() || frmAbout::topOf(about.Label7) == 0);
+}
+
+void TestAbout::closeButtonCloses()
+{
+    frmAbout about(nullptr, someFacts());
+    about.show();
+    QTest::mouseClick(about.Commandbtn[0], Qt::LeftButton);
+    QVERIFY(!about.isVisible());
+    QCOMPARE(about.result(), int(QDialog::Rejected));
 }
 
 void TestAbout::escPressesClose()
@@ -266,12 +277,16 @@ void TestAbout::rightButtonShowsTestersMenu()
 void TestAbout::columnClickSetsTheSortKeyOnly()
 {
     frmAbout about(nullptr, someFacts());
+    about.show();
+    about.TabStrip1->setCurrentIndex(2);
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QHeaderView *header = about.ListView1->header();
     QCOMPARE(about.ListView1->SortKey(), 0);
-    about.ListView1_ColumnClick(3);
+    clickHeader(header, 2);
     QCOMPARE(about.ListView1->SortKey(), 2);
-    about.ListView1_ColumnClick(3);
+    clickHeader(header, 2);
     QCOMPARE(about.ListView1->SortKey(), 2);
-    about.ListView1_ColumnClick(1);
+    clickHeader(header, 0);
     QCOMPARE(about.ListView1->SortKey(), 0);
 }
 

@@ -3,6 +3,7 @@
 // the file-operation service.
 #include "DialogAnswers.h"
 #include "FakeFileManager.h"
+#include "HeaderClick.h"
 #include "RecordingDesktop.h"
 #include "ResultWindow.h"
 #include "SearchWindow.h"
@@ -255,18 +256,6 @@ void TestResults::propertiesGoToTheFileManager()
     QVERIFY(window.form.findChildren<PropertiesDialog *>().isEmpty());
 }
 
-namespace {
-
-void clickHeader(ListView *list, int column)
-{
-    QHeaderView *header = list->header();
-    const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                        header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
-}
-
-} // namespace
-
 void TestResults::columnClicksSortThenReverse()
 {
     Window window;
@@ -277,20 +266,20 @@ void TestResults::columnClicksSortThenReverse()
     ListView *list = window.form.ListView1;
     QCOMPARE(rowNames(window.form), QStringList({"a9", "a10", "b"}));
 
-    clickHeader(list, 0);
+    clickHeader(list->header(), 0);
     QCOMPARE(list->SortKey(), 0);
     QCOMPARE(list->SortOrder(), 1);
     QCOMPARE(rowNames(window.form), QStringList({"b", "a10", "a9"}));
-    clickHeader(list, 0);
+    clickHeader(list->header(), 0);
     QCOMPARE(list->SortOrder(), 0);
     QCOMPARE(rowNames(window.form), QStringList({"a9", "a10", "b"}));
 
-    clickHeader(list, 0);
-    clickHeader(list, 2);
+    clickHeader(list->header(), 0);
+    clickHeader(list->header(), 2);
     QCOMPARE(list->SortKey(), 2);
     QCOMPARE(list->SortOrder(), 0);
     QCOMPARE(rowNames(window.form), QStringList({"a9", "b", "a10"}));
-    clickHeader(list, 2);
+    clickHeader(list->header(), 2);
     QCOMPARE(list->SortOrder(), 1);
     QCOMPARE(rowNames(window.form), QStringList({"a10", "b", "a9"}));
     QCOMPARE(list->header()->sortIndicatorSection(), 2);

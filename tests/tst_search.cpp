@@ -102,7 +102,8 @@ void TestSearch::searchThroughTheWindowListsWhatTheSearchFinds()
     form.cboSize->setCurrentIndex(form.cboSize->findText(QStringLiteral("At most")));
     form.txtMlen->setText(QStringLiteral("1"));
     form.cboSUnit->setCurrentIndex(1);
-    search(form, tree.path());
+    form.txtDrive->setCurrentText(tree.path());
+    QTest::mouseClick(form.Command1, Qt::LeftButton);
     QCOMPARE(rowNames(form), QStringList({"match.txt"}));
     QCOMPARE(form.ListView1->ListItems().Item(1).SubItems(4), QStringLiteral("Pos: 3"));
     QCOMPARE(panel(form, 1), tree.path() + "/");

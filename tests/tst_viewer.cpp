@@ -77,6 +77,7 @@ private slots:
     void damagedOrMissingFilesOpenEmpty_data();
     void damagedOrMissingFilesOpenEmpty();
     void captionKeepsThePathsCase();
+    void doubleClickOnARowOpensItsViewer();
     void nothingSelectedOpensNothing();
     void rowsTwoAndFiveOpenTwoViewers();
 
@@ -334,6 +335,25 @@ void TestViewer::captionKeepsThePathsCase()
     const QList<frmView *> viewers = viewRows(window.form, {1});
     QCOMPARE(viewers.size(), 1);
     QCOMPARE(viewers.first()->windowTitle(), "Tarn View - " + tree.path("DATA/Notes.TXT"));
+}
+
+// A double click on a row selects it and opens it.
+void TestViewer::doubleClickOnARowOpensItsViewer()
+{
+    TestTree tree;
+    tree.file("one.txt", "first");
+    tree.file("two.txt", "second");
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    window.addRows({tree.path("one.txt"), tree.path("two.txt")});
+    ListView *list = window.form.ListView1;
+    const QPoint secondRow = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, secondRow);
+    const QList<frmView *> viewers = openViewers();
+    QCOMPARE(viewers.size(), 1);
+    QCOMPARE(viewers.first()->windowTitle(), "Tarn View - " + tree.path("two.txt"));
+    QCOMPARE(viewers.first()->RichTextBox1->Text(), QStringLiteral("second"));
 }
 
 void TestViewer::nothingSelectedOpensNothing()
