@@ -17,7 +17,10 @@ PREFIX ?= /usr/local
 SANITIZE_DIR ?= build-sanitize
 THREAD_SANITIZE_DIR ?= build-tsan
 # Every test runs once more under AddressSanitizer and UBSan; those that
-# run the program's threads (label tsan) also under ThreadSanitizer.
+# run the program's threads (label tsan) also under ThreadSanitizer. Both
+# builds are lightly optimised with line tables: quick to build and to run,
+# and their reports still name file and line.
+SANITIZER_FLAGS := -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
             qt6-image-formats-plugins libglib2.0-dev libgl-dev pkg-config python3 \
             dbus-daemon shared-mime-info librsvg2-bin dpkg-dev desktop-file-utils appstream
@@ -65,10 +68,10 @@ test: build
 	@$(MAKE) --no-print-directory sanitized-test
 
 sanitized-test: deps
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja $(SANITIZER_FLAGS) -DTARN_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) --target all_tests
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j2
-	cmake -S . -B $(THREAD_SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_THREAD_SANITIZE=ON
+	cmake -S . -B $(THREAD_SANITIZE_DIR) -G Ninja $(SANITIZER_FLAGS) -DTARN_THREAD_SANITIZE=ON
 	cmake --build $(THREAD_SANITIZE_DIR) --target tsan_tests
 	cd $(THREAD_SANITIZE_DIR) && ctest --output-on-failure -j2 -L tsan
 

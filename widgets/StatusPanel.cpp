@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int textMargin = 3;
+constexpr int panelMargin = 3;
 
 } // namespace
 
@@ -45,12 +45,12 @@ void StatusPanel::mouseReleaseEvent(QMouseEvent *event)
 
 QSize StatusPanel::sizeHint() const
 {
-    return {fontMetrics().averageCharWidth() * 12, fontMetrics().height() + 2 * textMargin};
+    return {fontMetrics().averageCharWidth() * 12, fontMetrics().height() + 2 * panelMargin};
 }
 
 QSize StatusPanel::minimumSizeHint() const
 {
-    return {2 * textMargin, sizeHint().height()};
+    return {2 * panelMargin, sizeHint().height()};
 }
 
 void StatusPanel::paintEvent(QPaintEvent *)
@@ -62,7 +62,7 @@ void StatusPanel::paintEvent(QPaintEvent *)
     frame.state |= QStyle::State_Sunken;
     frame.lineWidth = 1;
     style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
-    const QRect textArea = rect().adjusted(textMargin, 0, -textMargin, 0);
+    const QRect textArea = rect().adjusted(panelMargin, 0, -panelMargin, 0);
     const QString shown = fontMetrics().elidedText(text_, Qt::ElideMiddle, textArea.width());
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr qreal pixelsPerInch = 96;
 // What most writers mean by a placeable header that gives no units.
 constexpr int defaultUnitsPerInch = 1440;
 
@@ -61,7 +60,7 @@ std::optional<WmfFrame> findWmfFrame(const WmfHeader &header, QByteArrayView rec
     qreal pixelsPerUnit = 1;
     if (window) {
         const int unitsPerInch = header.placeable->unitsPerInch ? header.placeable->unitsPerInch : defaultUnitsPerInch;
-        pixelsPerUnit = pixelsPerInch / unitsPerInch;
+        pixelsPerUnit = wmfPixelsPerInch / unitsPerInch;
     } else {
         window = recordedWindow(records);
     }

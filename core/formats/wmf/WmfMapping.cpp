@@ -9,22 +9,21 @@ namespace {
 // Extents stay within what 16-bit records can reach by scaling, so that
 // no scale overflows.
 constexpr qreal maxExtent = 1 << 24;
-constexpr qreal pixelsPerInch = 96;
 
 // Pixels per unit of the mapping modes of a fixed size.
 qreal fixedScale(WmfMapping::Mode mode)
 {
     switch (mode) {
     case WmfMapping::Mode::LoMetric:
-        return pixelsPerInch / 254;
+        return wmfPixelsPerInch / 254;
     case WmfMapping::Mode::HiMetric:
-        return pixelsPerInch / 2540;
+        return wmfPixelsPerInch / 2540;
     case WmfMapping::Mode::LoEnglish:
-        return pixelsPerInch / 100;
+        return wmfPixelsPerInch / 100;
     case WmfMapping::Mode::HiEnglish:
-        return pixelsPerInch / 1000;
+        return wmfPixelsPerInch / 1000;
     case WmfMapping::Mode::Twips:
-        return pixelsPerInch / 1440;
+        return wmfPixelsPerInch / 1440;
     default:
         return 1;
     }

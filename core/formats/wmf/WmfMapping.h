@@ -3,6 +3,10 @@
 #include <QPointF>
 #include <QSizeF>
 
+// Pictures show at this many pixels an inch, as on the screens metafiles
+// were made for.
+constexpr qreal wmfPixelsPerInch = 96;
+
 // How a metafile's logical coordinates become the picture's pixels: the
 // mapping mode with its window and viewport, then the picture's own scale
 // (which shrinks pictures larger than the size cap). Viewport coordinates

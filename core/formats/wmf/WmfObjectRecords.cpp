@@ -21,7 +21,7 @@ WmfBrush patternBrush(WmfPlayback &playback, const WmfPatternBrush &source)
     return WmfBrush{WmfBrush::Kind::Pattern, Qt::black, Qt::TexturePattern, dib->image};
 }
 
-void selectObject(WmfPlayback &playback, const WmfObject &object)
+void selectIntoContext(WmfPlayback &playback, const WmfObject &object)
 {
     if (const auto *pen = std::get_if<WmfPen>(&object))
         playback.change(WmfPlayback::PenChange).pen = *pen;
@@ -76,7 +76,7 @@ void playCreateRegion(WmfPlayback &playback, const WmfRecord &record)
 void playSelectObject(WmfPlayback &playback, const WmfRecord &record)
 {
     if (const WmfObject *object = playback.objects().find(record.word(0)))
-        selectObject(playback, *object);
+        selectIntoContext(playback, *object);
 }
 
 void playDeleteObject(WmfPlayback &playback, const WmfRecord &record)
