@@ -61,19 +61,19 @@ run: build
 	./$(BUILD_DIR)/tarn-finder
 
 check: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j2 -LE 'stress|package'
+	cd $(BUILD_DIR) && ctest --output-on-failure -j3 -LE 'stress|package'
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j2
+	cd $(BUILD_DIR) && ctest --output-on-failure -j3
 	@$(MAKE) --no-print-directory sanitized-test
 
 sanitized-test: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja $(SANITIZER_FLAGS) -DTARN_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) --target all_tests
-	cd $(SANITIZE_DIR) && ctest --output-on-failure -j2
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j3
 	cmake -S . -B $(THREAD_SANITIZE_DIR) -G Ninja $(SANITIZER_FLAGS) -DTARN_THREAD_SANITIZE=ON
 	cmake --build $(THREAD_SANITIZE_DIR) --target tsan_tests
-	cd $(THREAD_SANITIZE_DIR) && ctest --output-on-failure -j2 -L tsan
+	cd $(THREAD_SANITIZE_DIR) && ctest --output-on-failure -j3 -L tsan
 
 bench: bench-deps build
 	cmake --build $(BUILD_DIR) --target benchmarks
