@@ -11,7 +11,7 @@
 #include <functional>
 #include <malloc.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(TARN_UNDER_ADDRESS_SANITIZER) || defined(__SANITIZE_THREAD__)
 #define HEAP_KEPT_BY_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)

@@ -41,7 +41,7 @@ constexpr uid_t nobody = 65534;
 constexpr int filesInFullFolder = 100000;
 const QByteArray needle = "a needle in here";
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TARN_UNDER_ADDRESS_SANITIZER)
 // The walk handles each folder's full path, so a chain of folders costs
 // time with the square of its depth; in unoptimised code with every access
 // checked, 10,000 levels take a minute a search. The optimised build walks
