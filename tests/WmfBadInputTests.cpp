@@ -3,7 +3,7 @@
 #include "WmfWriter.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 // A blue pen and brush in slots 0 and 1; each case should leave the middle
 // of the picture in the expected colour.

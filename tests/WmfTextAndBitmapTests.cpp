@@ -4,7 +4,7 @@
 #include "core/formats/bitmap/DibImage.h"
 #include "core/text/WindowsCharsets.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

@@ -5,7 +5,7 @@
 #include "system/files/FileDescriptor.h"
 #include "system/files/FileReader.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,7 +6,7 @@
 #include "system/media/ClipFile.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

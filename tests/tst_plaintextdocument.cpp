@@ -4,7 +4,7 @@
 #include "core/document/PlainTextDocument.h"
 #include "core/text/CodePoints.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

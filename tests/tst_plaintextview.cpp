@@ -7,7 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

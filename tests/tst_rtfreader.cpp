@@ -4,7 +4,7 @@
 #include "core/text/WindowsCharsets.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 class RtfReaderTest : public QObject {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "core/text/SimpleLower.h"
 #include "core/text/TextDecoding.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

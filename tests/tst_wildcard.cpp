@@ -1,7 +1,7 @@
 #include "TextSamples.h"
 #include "core/criteria/WildcardMatch.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

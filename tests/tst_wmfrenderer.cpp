@@ -2,7 +2,7 @@
 #include "WmfRendererTest.h"
 #include "WmfWriter.h"
 
-#include <QtTest>
+#include <QTest>
 
 void WmfRendererTest::recognisesMetafiles_data()
 {
