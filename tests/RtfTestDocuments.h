@@ -14,14 +14,12 @@
 
 #include <memory>
 
-namespace {
-
 struct Read {
     std::unique_ptr<QTextDocument> document = std::make_unique<QTextDocument>();
     RtfReadResult result;
 };
 
-Read read(QByteArrayView rtf)
+inline Read read(QByteArrayView rtf)
 {
     Read read;
     read.result = readRtf(rtf, *read.document);
@@ -30,7 +28,7 @@ Read read(QByteArrayView rtf)
 
 // The document's characters by position: paragraph breaks as '\n', the
 // marks that open and close table cells as '|'.
-QString shownText(const QTextDocument &document)
+inline QString shownText(const QTextDocument &document)
 {
     QString text = document.toRawText();
     for (QChar &c : text) {
@@ -43,7 +41,7 @@ QString shownText(const QTextDocument &document)
 }
 
 // The format of the first character of the first `word` in the document.
-QTextCharFormat formatOf(const QTextDocument &document, const QString &word)
+inline QTextCharFormat formatOf(const QTextDocument &document, const QString &word)
 {
     const qsizetype position = shownText(document).indexOf(word);
     if (position < 0)
@@ -54,7 +52,7 @@ QTextCharFormat formatOf(const QTextDocument &document, const QString &word)
 }
 
 // What a character format sets, in a fixed order.
-QString describe(const QTextCharFormat &format)
+inline QString describe(const QTextCharFormat &format)
 {
     QStringList parts;
     if (format.fontWeight() >= QFont::Bold)
@@ -80,7 +78,7 @@ QString describe(const QTextCharFormat &format)
     return parts.join(' ');
 }
 
-QString describe(const QTextBlockFormat &format)
+inline QString describe(const QTextBlockFormat &format)
 {
     QStringList parts;
     if (format.alignment() & Qt::AlignRight)
@@ -101,7 +99,7 @@ QString describe(const QTextBlockFormat &format)
     return parts.join(' ');
 }
 
-QList<QTextTable *> tablesOf(const QTextDocument &document)
+inline QList<QTextTable *> tablesOf(const QTextDocument &document)
 {
     QList<QTextTable *> result;
     for (QTextFrame *frame : document.rootFrame()->childFrames()) {
@@ -112,7 +110,7 @@ QList<QTextTable *> tablesOf(const QTextDocument &document)
 }
 
 // Cells as "a|b;c|d", a paragraph break inside a cell as '/'.
-QString cellTexts(const QTextTable &table)
+inline QString cellTexts(const QTextTable &table)
 {
     QStringList rows;
     for (int row = 0; row < table.rows(); ++row) {
@@ -128,7 +126,7 @@ QString cellTexts(const QTextTable &table)
     return rows.join(';');
 }
 
-QByteArray imageBytes(const QImage &image, const char *format)
+inline QByteArray imageBytes(const QImage &image, const char *format)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -136,21 +134,21 @@ QByteArray imageBytes(const QImage &image, const char *format)
     return buffer.data();
 }
 
-QImage redImage()
+inline QImage redImage()
 {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::red);
     return image;
 }
 
-QByteArray pngHex()
+inline QByteArray pngHex()
 {
     return imageBytes(redImage(), "PNG").toHex();
 }
 
 // A file that holds most of what the reader knows, for the tests that
 // damage it.
-QByteArray richFile()
+inline QByteArray richFile()
 {
     return R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\froman Times;}{\f1\fcharset128 Mincho;}}
 {\colortbl;\red255\green0\blue0;}{\info{\title T}}
@@ -163,9 +161,7 @@ QByteArray richFile()
 }
 
 // Characters from every kind of source, for the source map.
-const QByteArray sourceMapFile =
+inline const QByteArray sourceMapFile =
     R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\*\generator skipped}\pard Hello \b world\b0  caf\'e9 na\u239?ve\par
 {\*\comment hidden}next \u-10179?\u-8704? end\par
 \trowd\cellx1000\cellx2000\intbl A1\cell B1\cell\row\pard last})";
-
-} // namespace

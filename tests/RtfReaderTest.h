@@ -1,0 +1,46 @@
+#pragma once
+
+// The tests of the RTF reader, in two files: what it reads
+// (tst_rtfreader.cpp) and bad input (RtfBadInputTests.cpp).
+#include <QObject>
+
+class RtfReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void isRtf_data();
+    void isRtf();
+    void text_data();
+    void text();
+    void codePages_data();
+    void codePages();
+    void fontCharsetsAsMetafilesReadThem_data();
+    void fontCharsetsAsMetafilesReadThem();
+    void characterFormats_data();
+    void characterFormats();
+    void fontNameInItsCodePage();
+    void paragraphFormats_data();
+    void paragraphFormats();
+    void tables_data();
+    void tables();
+    void textAroundTables();
+    void pictures_data();
+    void pictures();
+    void leavesNothingToUndo();
+
+    void sourceMap_data();
+    void sourceMap();
+    void sourcesAtEveryOffset_data();
+    void sourcesAtEveryOffset();
+
+    void malformed_data();
+    void malformed();
+    void survivesTruncationAtEveryLength();
+    void survivesDamagedFiles();
+    void deepNesting();
+    void hugeParameters();
+    void hugeColourTable();
+    void hugeFontTable();
+    void manyColumns();
+    void longTableGoesOnInANewTable();
+};
