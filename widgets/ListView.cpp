@@ -1,6 +1,5 @@
 #include "widgets/ListView.h"
 
-#include "core/results/ResultText.h"
 #include "widgets/ReportView.h"
 #include "widgets/ResultToolTip.h"
 
@@ -9,8 +8,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
-
-#include <algorithm>
 
 ListView::ListView(QWidget *parent)
     : QTreeView(parent)
@@ -98,11 +95,5 @@ void ListView::showSortIndicator()
 QStringList ListView::selectedPaths()
 {
     model_->mergePending();
-    QModelIndexList rows = selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    QStringList paths;
-    paths.reserve(rows.size());
-    for (const QModelIndex &row : rows)
-        paths.append(ResultText::fullPath(model_->rowAt(row.row())));
-    return paths;
+    return model_->fullPaths(selectionModel()->selectedRows());
 }

@@ -94,8 +94,12 @@ QStringList ResultListModel::mimeTypes() const
     return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
 }
 
-// One path a row, in display order, however many of its cells `indexes` holds.
 QMimeData *ResultListModel::mimeData(const QModelIndexList &indexes) const
+{
+    return FileMimeData::forPaths(fullPaths(indexes));
+}
+
+QStringList ResultListModel::fullPaths(const QModelIndexList &indexes) const
 {
     std::set<int> displayRows;
     for (const QModelIndex &index : indexes) {
@@ -103,9 +107,10 @@ QMimeData *ResultListModel::mimeData(const QModelIndexList &indexes) const
             displayRows.insert(index.row());
     }
     QStringList paths;
+    paths.reserve(qsizetype(displayRows.size()));
     for (int displayRow : displayRows)
         paths.append(ResultText::fullPath(rows_.view(order_[size_t(displayRow)])));
-    return FileMimeData::forPaths(paths);
+    return paths;
 }
 
 Qt::DropActions ResultListModel::supportedDragActions() const

@@ -44,6 +44,9 @@ public:
     qsizetype count() const { return rows_.size(); }
     // Merges the rows added since the last merge into the visible order.
     void mergePending();
+    // The full path of each row `indexes` holds a cell of, once a row, in
+    // display order.
+    QStringList fullPaths(const QModelIndexList &indexes) const;
     // The row shown at `displayRow` (0-based), pending rows merged first.
     ResultRow rowAt(qsizetype displayRow);
     // The row shown at `displayRow` now, with no merge that could move it.

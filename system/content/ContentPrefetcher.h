@@ -54,8 +54,7 @@ private:
 // Nobody can tell the workers are there: no turn of the event loop falls
 // within a folder's files, so the criteria cannot change while they are
 // shared, and each file is tested, by whoever tests it, while the walk is
-// at that folder, as the walk alone would have tested it; the walk still
-// takes an answer only for the query it would test now.
+// at that folder, as the walk alone would have tested it.
 class ContentPrefetcher {
 public:
     explicit ContentPrefetcher(int workers);

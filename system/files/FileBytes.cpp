@@ -75,7 +75,8 @@ std::optional<QByteArray> readSmallFile(const QByteArray &nativePath, qint64 max
     const auto opened = openRegularFile(nativePath);
     if (!opened || opened->second.st_size > maxBytes)
         return std::nullopt;
-    // One byte more tells a file that grew past the limit meanwhile.
+    // A file that tells no size (as in /proc) is read to its end: one byte
+    // more tells one past the limit.
     std::optional<QByteArray> bytes = readOpenFile(opened->first, opened->second, maxBytes + 1);
     if (bytes && bytes->size() > maxBytes)
         return std::nullopt;

@@ -41,6 +41,7 @@ short SearchRun::run(const QString &folder, const QString &returnFolder)
     const short outcome = FolderWalk(dirList_, filList_, *this).run(folder, returnFolder);
     prefetchedFolder_.reset();
     prefetcher_.reset();
+    listing_.reset();
     searching_ = false;
     return outcome;
 }
@@ -71,6 +72,8 @@ void SearchRun::selectFolderFiles()
     if (!searching_)
         return;
     query_ = host_.contentQuery();
+    listing_ = filList_.currentListing();
+    const bool testsContent = !query_.text.isEmpty();
     std::vector<size_t> contentTests;
     for (qsizetype i = 0; i < count; ++i) {
         // The size rule reads the file's status, which the file's own step
@@ -78,11 +81,12 @@ void SearchRun::selectFolderFiles()
         if (exclusions_.anyMatches(filList_.List(i)) || !host_.solveSize(i))
             continue;
         selected_[size_t(i)] = true;
-        contentTests.push_back(filList_.listingIndex(i));
+        if (testsContent)
+            contentTests.push_back(filList_.listingIndex(i));
     }
     // A single file leaves nothing to share.
-    if (!query_.text.isEmpty() && contentTests.size() > 1)
-        prefetchedFolder_ = prefetcher_->prefetch(filList_.currentListing(), contentTests, query_);
+    if (contentTests.size() > 1)
+        prefetchedFolder_ = prefetcher_->prefetch(listing_, contentTests, query_);
 }
 
 void SearchRun::fileStep(qsizetype index, const QString &folderText)
@@ -117,5 +121,5 @@ ContentOutcome SearchRun::testContent(qsizetype index)
         if (const std::optional<ContentOutcome> outcome = prefetchedFolder_->take(listed))
             return *outcome;
     }
-    return tester_.test(*filList_.currentListing(), listed, query_);
+    return tester_.test(*listing_, listed, query_);
 }

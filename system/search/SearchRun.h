@@ -11,6 +11,7 @@
 class ContentPrefetcher;
 class DirList;
 class FileList;
+struct FolderListing;
 class PrefetchedFolder;
 
 // One search after another through a folder tree: the walk (see
@@ -53,9 +54,10 @@ private:
     WildcardPatternList exclusions_;
     bool searching_ = false;
     qint64 filesExamined_ = 0;
-    // The folder whose files the walk steps through: which of them pass the
-    // exclusions and the size criterion, and the query their contents are
-    // tested for.
+    // The folder whose files the walk steps through: its listing, which of
+    // its files pass the exclusions and the size criterion, and the query
+    // their contents are tested for.
+    std::shared_ptr<const FolderListing> listing_;
     std::vector<bool> selected_;
     ContentQuery query_;
     ListingTester tester_;

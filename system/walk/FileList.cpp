@@ -48,12 +48,6 @@ std::optional<FileFacts> FileList::facts(qsizetype i)
     return *entry.facts;
 }
 
-int FileList::openFile(qsizetype i)
-{
-    ensureRead();
-    return listing_->openFile(entries_.at(size_t(i)).name);
-}
-
 std::shared_ptr<const FolderListing> FileList::currentListing()
 {
     ensureRead();

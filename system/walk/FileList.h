@@ -32,8 +32,6 @@ public:
     // Size and modification time of file i, read when first asked; nothing
     // when the file has gone or is no longer a regular file.
     std::optional<FileFacts> facts(qsizetype i);
-    // Opens file i for reading, never blocking; -1 when it cannot be opened.
-    int openFile(qsizetype i);
 
     // The folder listing the list shows, and where file i stands in it.
     std::shared_ptr<const FolderListing> currentListing();
