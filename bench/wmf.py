@@ -158,6 +158,8 @@ def main():
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "tarn-wmf-bench"),
                         help="where the metafile and its description go; needs about 25 MB")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--corpus", default=os.path.join(ROOT, "tests", "data", "wmf"),
+                        help="the folder of real metafiles to render each against its own drawing")
     args = parser.parse_args()
     bench = os.path.join(args.build, "bench", "wmf-bench")
     os.makedirs(args.work, exist_ok=True)
@@ -174,6 +176,29 @@ def main():
           f"  ratio {ratio:4.2f} (target < 2.0) {verdict}", flush=True)
     same = rendered[0]["pixels"] == direct[0]["pixels"]
     print(f"  the two pictures are {'the same' if same else 'DIFFERENT'}", flush=True)
+    corpus(os.path.join(args.build, "bench", "wmf-corpus-bench"), args.corpus, max(9, args.runs))
+
+
+def corpus(bench, folder, pairs):
+    """Each metafile of the test corpus against a replay of its own drawing."""
+    output = subprocess.run([bench, folder, "--pairs", str(pairs)], check=True, capture_output=True, text=True).stdout
+    files = [json.loads(line) for line in output.splitlines() if line.startswith("{")]
+    unread = [f["file"] for f in files if f.get("unread")]
+    measured = sorted((f for f in files if not f.get("unread")), key=lambda f: f["ratio"], reverse=True)
+    if not measured:
+        print(f"render the corpus metafiles: none found in {folder}", flush=True)
+        return
+    over = [f for f in measured if f["ratio"] >= 2.0]
+    print(f"render {len(measured)} corpus metafiles, each against a replay of its own drawing ({pairs} pairs a file):"
+          f" median ratio {statistics.median(f['ratio'] for f in measured):4.2f},"
+          f" worst {measured[0]['ratio']:4.2f} ({measured[0]['file']})"
+          f" (target < 2.0 each) {'ok' if not over else f'{len(over)} OVER TARGET'}", flush=True)
+    for f in measured[:5] + over[5:]:
+        print(f"  {f['file']:40} {f['width']:5}x{f['height']:<5} ours {f['ours_ms']:8.3f} ms"
+              f"  replay {f['direct_ms']:8.3f} ms  ratio {f['ratio']:5.2f} ({f['lowest']:4.2f}-{f['highest']:4.2f})",
+              flush=True)
+    if unread:
+        print(f"  not read: {', '.join(unread)}", flush=True)
 
 
 if __name__ == "__main__":
