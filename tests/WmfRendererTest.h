@@ -21,6 +21,8 @@ private slots:
     void drawsShapes();
     void mapsCoordinates_data();
     void mapsCoordinates();
+    void mapsThroughTheViewport_data();
+    void mapsThroughTheViewport();
     void savesAndRestoresState_data();
     void savesAndRestoresState();
     void clips_data();

@@ -40,7 +40,8 @@ void WmfRendererTest::alignsText()
     QFETCH(QRect, ink);
     QFETCH(QList<QRect>, clear);
 
-    const QImage image = render(textPicture().add(Record::setTextAlign, {align}).textOut(100, 50, "HH").plain());
+    const QImage image =
+        render(textPicture().add(Record::setTextAlign, {align}).textOut(100, 50, "HH").pixels(200, 100));
     QVERIFY(darkPixels(image, ink) > 20);
     for (const QRect &area : clear)
         QCOMPARE(darkPixels(image, area), 0);
@@ -50,7 +51,7 @@ void WmfRendererTest::alignsText()
 // point and its characters hang to the right of it.
 void WmfRendererTest::rotatesText()
 {
-    const QImage image = render(textPicture(900).textOut(100, 80, "HH").plain());
+    const QImage image = render(textPicture(900).textOut(100, 80, "HH").pixels(200, 100));
     QVERIFY(darkPixels(image, QRect(100, 40, 22, 41)) > 20);
     QCOMPARE(darkPixels(image, QRect(0, 0, 98, 100)), 0);
     QCOMPARE(darkPixels(image, QRect(0, 83, 200, 17)), 0);
@@ -61,8 +62,8 @@ void WmfRendererTest::textMovesTheCurrentPosition()
 {
     WmfWriter once = textPicture().add(Record::setTextAlign, {1}).add(Record::moveTo, {50, 20});
     WmfWriter twice = once;
-    const QImage first = render(once.textOut(0, 0, "HH").plain());
-    const QImage second = render(twice.textOut(0, 0, "HH").textOut(0, 0, "HH").plain());
+    const QImage first = render(once.textOut(0, 0, "HH").pixels(200, 100));
+    const QImage second = render(twice.textOut(0, 0, "HH").textOut(0, 0, "HH").pixels(200, 100));
     QVERIFY(rightmostInk(first) > 30);
     QVERIFY(rightmostInk(second) > rightmostInk(first) + 20);
     QCOMPARE(darkPixels(second, QRect(0, 0, 18, 100)), 0); // the records' own points are not used
@@ -70,8 +71,9 @@ void WmfRendererTest::textMovesTheCurrentPosition()
 
 void WmfRendererTest::extTextOutClipsAndFills()
 {
-    const QImage clipped =
-        render(textPicture().addBytes(Record::extTextOut, extTextOut(20, 40, 4, {50, 30, 70, 80}, "HHHHHHHH")).plain());
+    const QImage clipped = render(textPicture()
+                                      .addBytes(Record::extTextOut, extTextOut(20, 40, 4, {50, 30, 70, 80}, "HHHHHHHH"))
+                                      .pixels(200, 100));
     QVERIFY(darkPixels(clipped, QRect(50, 30, 20, 50)) > 20);
     QCOMPARE(darkPixels(clipped, QRect(0, 0, 50, 100)), 0);
     QCOMPARE(darkPixels(clipped, QRect(70, 0, 130, 100)), 0);
@@ -79,14 +81,14 @@ void WmfRendererTest::extTextOutClipsAndFills()
     const QImage filled = render(textPicture()
                                      .add(Record::setBkColor, colour(green))
                                      .addBytes(Record::extTextOut, extTextOut(0, 0, 2, {10, 10, 30, 30}, ""))
-                                     .plain());
+                                     .pixels(200, 100));
     QCOMPARE(boundsOf(filled, green), QRect(10, 10, 20, 20));
 }
 
 void WmfRendererTest::extTextOutSpacesCharacters()
 {
     const QImage image =
-        render(textPicture().addBytes(Record::extTextOut, extTextOut(20, 50, 0, {}, "HH", {80, 10})).plain());
+        render(textPicture().addBytes(Record::extTextOut, extTextOut(20, 50, 0, {}, "HH", {80, 10})).pixels(200, 100));
     QVERIFY(darkPixels(image, QRect(20, 50, 20, 20)) > 20);
     QVERIFY(darkPixels(image, QRect(100, 50, 20, 20)) > 20);
     QCOMPARE(darkPixels(image, QRect(42, 0, 56, 100)), 0);
@@ -102,19 +104,19 @@ void WmfRendererTest::drawsBitmaps_data()
     const QList<QPoint> quadrants{{30, 30}, {70, 30}, {30, 70}, {70, 70}};
     const QList<QRgb> asStored{red, green, blue, white};
     const QList<QRgb> blank{white, white, white, white};
-    QTest::newRow("8 bits") << stretchDib(quadrantDib(8, false)).plain() << quadrants << asStored;
-    QTest::newRow("4 bits") << stretchDib(quadrantDib(4, false)).plain() << quadrants << asStored;
-    QTest::newRow("24 bits") << stretchDib(quadrantDib(24, false)).plain() << quadrants << asStored;
-    QTest::newRow("24 bits, top-down") << stretchDib(quadrantDib(24, true)).plain() << quadrants << asStored;
-    QTest::newRow("32 bits") << stretchDib(quadrantDib(32, false)).plain() << quadrants << asStored;
+    QTest::newRow("8 bits") << stretchDib(quadrantDib(8, false)).pixels() << quadrants << asStored;
+    QTest::newRow("4 bits") << stretchDib(quadrantDib(4, false)).pixels() << quadrants << asStored;
+    QTest::newRow("24 bits") << stretchDib(quadrantDib(24, false)).pixels() << quadrants << asStored;
+    QTest::newRow("24 bits, top-down") << stretchDib(quadrantDib(24, true)).pixels() << quadrants << asStored;
+    QTest::newRow("32 bits") << stretchDib(quadrantDib(32, false)).pixels() << quadrants << asStored;
     const QByteArray oneBit = dib(2, 2, 1, {red, blue}, QByteArray::fromHex("4000000080000000"));
-    QTest::newRow("1 bit") << stretchDib(oneBit).plain() << quadrants << QList<QRgb>{blue, red, red, blue};
+    QTest::newRow("1 bit") << stretchDib(oneBit).pixels() << quadrants << QList<QRgb>{blue, red, red, blue};
 
     const QByteArray bitmap = quadrantDib(8, false);
     auto stretchOf = [&](const QList<int> &source, const QList<int> &target) {
         return square()
             .addBytes(Record::stretchDib, doubleWord(srcCopy) + words(QList<int>{0} + source + target) + bitmap)
-            .plain();
+            .pixels();
     };
     QTest::newRow("mirrored") << stretchOf({2, 2, 0, 0}, {80, -80, 10, 90}) << quadrants
                               << QList<QRgb>{green, red, white, blue};
@@ -123,18 +125,18 @@ void WmfRendererTest::drawsBitmaps_data()
     QTest::newRow("stretch blit") << square()
                                          .addBytes(Record::dibStretchBlt,
                                                    doubleWord(srcCopy) + words({2, 2, 0, 0, 80, 80, 10, 10}) + bitmap)
-                                         .plain()
+                                         .pixels()
                                   << quadrants << asStored;
     QTest::newRow("blit, a pixel a unit")
-        << square().addBytes(Record::dibBitBlt, doubleWord(srcCopy) + words({0, 0, 2, 2, 10, 10}) + bitmap).plain()
+        << square().addBytes(Record::dibBitBlt, doubleWord(srcCopy) + words({0, 0, 2, 2, 10, 10}) + bitmap).pixels()
         << QList<QPoint>{{10, 10}, {11, 10}, {10, 11}, {11, 11}} << asStored;
 
     QByteArray compressed = bitmap;
     compressed[16] = 1;
-    QTest::newRow("compressed: nothing") << stretchDib(compressed).plain() << quadrants << blank;
+    QTest::newRow("compressed: nothing") << stretchDib(compressed).pixels() << quadrants << blank;
     const QByteArray huge = dib(100000, 100000, 8, {red}, QByteArray(64, '\0'));
-    QTest::newRow("100,000 x 100,000 declared: nothing") << stretchDib(huge).plain() << quadrants << blank;
-    QTest::newRow("rows missing: nothing") << stretchDib(bitmap.chopped(1)).plain() << quadrants << blank;
+    QTest::newRow("100,000 x 100,000 declared: nothing") << stretchDib(huge).pixels() << quadrants << blank;
+    QTest::newRow("rows missing: nothing") << stretchDib(bitmap.chopped(1)).pixels() << quadrants << blank;
 }
 
 void WmfRendererTest::drawsBitmaps()

@@ -4,6 +4,16 @@
 
 #include <QTest>
 
+namespace {
+
+// A red rectangle, drawn after `mapping`: left, top, right, bottom.
+WmfWriter redRectangle(WmfWriter mapping, const QList<int> &rectangle)
+{
+    return mapping.solid(red, 0).rectangle(rectangle[0], rectangle[1], rectangle[2], rectangle[3]);
+}
+
+} // namespace
+
 void WmfRendererTest::recognisesMetafiles_data()
 {
     QTest::addColumn<QByteArray>("head");
@@ -74,7 +84,7 @@ void WmfRendererTest::refusesUnusableFiles()
 void WmfRendererTest::drawsRectangleWithPenAndBrush()
 {
     const QImage image =
-        render(square().pen(0, 1, blue).brush(brushSolid, red).select(0).select(1).rectangle(20, 20, 60, 50).plain());
+        render(square().pen(0, 1, blue).brush(brushSolid, red).select(0).select(1).rectangle(20, 20, 60, 50).pixels());
     QCOMPARE(boundsOf(image, blue), QRect(20, 20, 40, 30));
     QCOMPARE(boundsOf(image, red), QRect(21, 21, 38, 28));
     QCOMPARE(pixelAt(image, {59, 49}), blue);
@@ -124,7 +134,7 @@ void WmfRendererTest::drawsShapes()
     QFETCH(QPoint, unpainted);
 
     const QImage image =
-        render(square().pen(0, 1, red).brush(brushSolid, blue).select(0).select(1).append(records).plain());
+        render(square().pen(0, 1, red).brush(brushSolid, blue).select(0).select(1).append(records).pixels());
     QVERIFY(paintedNear(image, painted, colour));
     QCOMPARE(pixelAt(image, unpainted), white);
 }
@@ -175,12 +185,60 @@ void WmfRendererTest::mapsCoordinates()
     QFETCH(QByteArray, mapping);
     QFETCH(QList<int>, rectangle);
     QFETCH(QRect, expected);
+    QCOMPARE(boundsOf(render(redRectangle(square().append(mapping), rectangle).pixels()), red), expected);
+}
 
-    const QByteArray file = square()
-                                .solid(red, 0)
-                                .append(mapping)
-                                .rectangle(rectangle[0], rectangle[1], rectangle[2], rectangle[3])
-                                .plain();
+// A picture an inch square whose placeable header's box, 1440 units, is the
+// device: viewports are in its units, and 15 of them make a pixel.
+void WmfRendererTest::mapsThroughTheViewport_data()
+{
+    QTest::addColumn<QByteArray>("mapping");
+    QTest::addColumn<QList<int>>("rectangle"); // left, top, right, bottom
+    QTest::addColumn<QRect>("expected");
+
+    auto anisotropic = [] { return WmfWriter().add(Record::setMapMode, {8}).window(0, 0, 1440, 1440); };
+    const QList<int> inBox{150, 300, 450, 600};
+    QTest::newRow("the box") << QByteArray() << inBox << QRect(10, 20, 20, 20);
+    QTest::newRow("viewport equal to the window")
+        << anisotropic().add(Record::setViewportOrg, {0, 0}).add(Record::setViewportExt, {1440, 1440}).records()
+        << inBox << QRect(10, 20, 20, 20);
+    QTest::newRow("viewport on half the box")
+        << anisotropic().add(Record::setViewportExt, {720, 720}).records() << inBox << QRect(5, 10, 10, 10);
+    QTest::newRow("viewport origin in the box's units")
+        << anisotropic().add(Record::setViewportOrg, {150, 300}).records() << inBox << QRect(30, 30, 20, 20);
+    QTest::newRow("viewport origin moved twice")
+        << anisotropic().add(Record::offsetViewportOrg, {75, 150}).add(Record::offsetViewportOrg, {75, 150}).records()
+        << inBox << QRect(30, 30, 20, 20);
+    QTest::newRow("viewport extent scaled")
+        << anisotropic().add(Record::scaleViewportExt, {1, 1, 2, 1}).records() << inBox << QRect(5, 20, 10, 20);
+    QTest::newRow("window extent scaled")
+        << anisotropic().add(Record::scaleWindowExt, {1, 1, 2, 1}).records() << inBox << QRect(20, 20, 40, 20);
+    QTest::newRow("window origin moved") << anisotropic().add(Record::offsetWindowOrg, {150, 150}).records() << inBox
+                                         << QRect(0, 10, 20, 20);
+    QTest::newRow("isotropic keeps the smaller scale")
+        << WmfWriter().add(Record::setMapMode, {7}).window(0, 0, 2880, 1440).records() << inBox << QRect(5, 10, 10, 10);
+    QTest::newRow("text: a unit a device unit")
+        << WmfWriter().add(Record::setMapMode, {1}).add(Record::setViewportExt, {10, 10}).records() << inBox
+        << QRect(10, 20, 20, 20);
+    QTest::newRow("twips on a box of twips, y up") << WmfWriter().add(Record::setMapMode, {6}).records()
+                                                   << QList<int>{150, -300, 450, -600} << QRect(10, 20, 20, 20);
+    QTest::newRow("0.01 mm, from the viewport origin")
+        << WmfWriter().add(Record::setMapMode, {3}).add(Record::setViewportOrg, {720, 0}).records()
+        << QList<int>{0, 0, 2540, -1270} << QRect(0, 48, 96, 48);
+    QTest::newRow("fixed, then anisotropic keeps its extents")
+        << WmfWriter().add(Record::setMapMode, {2}).add(Record::setMapMode, {8}).records()
+        << QList<int>{0, 0, 254, -127} << QRect(0, 0, 96, 48);
+    QTest::newRow("extents of a fixed mode stay")
+        << WmfWriter().add(Record::setMapMode, {5}).add(Record::setWindowExt, {10, 10}).records()
+        << QList<int>{0, 0, 1000, -500} << QRect(0, 0, 96, 48);
+}
+
+void WmfRendererTest::mapsThroughTheViewport()
+{
+    QFETCH(QByteArray, mapping);
+    QFETCH(QList<int>, rectangle);
+    QFETCH(QRect, expected);
+    const QByteArray file = redRectangle(WmfWriter().append(mapping), rectangle).placeable(0, 0, 1440, 1440, 1440);
     QCOMPARE(boundsOf(render(file), red), expected);
 }
 
@@ -254,7 +312,7 @@ void WmfRendererTest::savesAndRestoresState()
 {
     QFETCH(QByteArray, records);
     QFETCH(QRgb, expected);
-    const QImage image = render(square().append(records).rectangle(40, 40, 60, 60).plain());
+    const QImage image = render(square().append(records).rectangle(40, 40, 60, 60).pixels());
     QCOMPARE(pixelAt(image, {50, 50}), expected);
 }
 
@@ -301,7 +359,7 @@ void WmfRendererTest::clips()
                                     .addBytes(Record::createRegion, region)
                                     .append(records)
                                     .rectangle(0, 0, 100, 100)
-                                    .plain());
+                                    .pixels());
     for (const QPoint point : painted)
         QVERIFY2(pixelAt(image, point) == red, qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
     for (const QPoint point : unpainted)
@@ -335,7 +393,7 @@ void WmfRendererTest::fillsWithHatchedBrushes()
                           .add(Record::setBkMode, {backgroundMode})
                           .add(Record::setBkColor, colour(green))
                           .rectangle(0, 0, 100, 100)
-                          .plain());
+                          .pixels());
     };
     const QImage transparentGaps = hatched(transparent);
     for (const QPoint step : lines)
@@ -361,7 +419,7 @@ void WmfRendererTest::fillsWithPatternBrush()
                                     .select(0)
                                     .select(1)
                                     .rectangle(0, 0, 100, 100)
-                                    .plain());
+                                    .pixels());
     for (const QPoint point : {QPoint(20, 20), QPoint(51, 36), QPoint(70, 77)}) {
         const QRgb here = pixelAt(image, point);
         QVERIFY(here == red || here == blue);
@@ -402,7 +460,7 @@ void WmfRendererTest::fillsByRasterOperation()
     QFETCH(QByteArray, records);
     QFETCH(QRgb, expected);
     const QImage image = render(
-        square().solid(red, 0).rectangle(0, 0, 100, 100).brush(brushSolid, blue).select(2).append(records).plain());
+        square().solid(red, 0).rectangle(0, 0, 100, 100).brush(brushSolid, blue).select(2).append(records).pixels());
     QCOMPARE(pixelAt(image, {50, 50}), expected);
     QCOMPARE(pixelAt(image, {20, 20}), red);
 }

@@ -46,21 +46,37 @@ std::optional<Window> recordedWindow(QByteArrayView records)
     return Window{origin.value_or(QPointF()), *extent};
 }
 
+// The picture's size for a device of `units` device units, `unitsPerInch`
+// of them an inch: at 96 pixels an inch, shrunk to the cap when a side is
+// longer, and the device shown on it.
+void showDevice(WmfFrame &frame, QSizeF units, qreal unitsPerInch, int maxSide)
+{
+    const QSizeF natural = units * (wmfPixelsPerInch / unitsPerInch);
+    const qreal shrink = std::min(1.0, maxSide / std::max(natural.width(), natural.height()));
+    frame.size = QSize(std::max(1, int(std::lround(natural.width() * shrink))),
+                       std::max(1, int(std::lround(natural.height() * shrink))));
+    frame.device.unitsPerInch = unitsPerInch;
+    frame.device.pixelsPerUnit = QPointF(frame.size.width() / units.width(), frame.size.height() / units.height());
+}
+
+QSizeF magnitude(QSizeF extent)
+{
+    return QSizeF(std::abs(extent.width()), std::abs(extent.height()));
+}
+
 } // namespace
 
 WmfMapping WmfFrame::initialMapping() const
 {
-    const QPointF pictureScale(size.width() / naturalSize.width(), size.height() / naturalSize.height());
-    return WmfMapping(WmfMapping::Mode::Anisotropic, windowOrigin, windowExtent, naturalSize, pictureScale);
+    return WmfMapping(device, windowOrigin, windowExtent, viewportExtent);
 }
 
 std::optional<WmfFrame> findWmfFrame(const WmfHeader &header, QByteArrayView records, int maxSide)
 {
     std::optional<Window> window = header.placeable ? placeableWindow(*header.placeable) : std::nullopt;
-    qreal pixelsPerUnit = 1;
+    qreal unitsPerInch = wmfPixelsPerInch;
     if (window) {
-        const int unitsPerInch = header.placeable->unitsPerInch ? header.placeable->unitsPerInch : defaultUnitsPerInch;
-        pixelsPerUnit = wmfPixelsPerInch / unitsPerInch;
+        unitsPerInch = header.placeable->unitsPerInch ? header.placeable->unitsPerInch : defaultUnitsPerInch;
     } else {
         window = recordedWindow(records);
     }
@@ -70,9 +86,7 @@ std::optional<WmfFrame> findWmfFrame(const WmfHeader &header, QByteArrayView rec
     WmfFrame frame;
     frame.windowOrigin = window->origin;
     frame.windowExtent = window->extent;
-    frame.naturalSize = QSizeF(std::abs(window->extent.width()), std::abs(window->extent.height())) * pixelsPerUnit;
-    const qreal shrink = std::min(1.0, maxSide / std::max(frame.naturalSize.width(), frame.naturalSize.height()));
-    frame.size = QSize(std::max(1, int(std::lround(frame.naturalSize.width() * shrink))),
-                       std::max(1, int(std::lround(frame.naturalSize.height() * shrink))));
+    frame.viewportExtent = magnitude(window->extent);
+    showDevice(frame, frame.viewportExtent, unitsPerInch, maxSide);
     return frame;
 }
