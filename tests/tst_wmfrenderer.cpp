@@ -45,9 +45,12 @@ void WmfRendererTest::pictureSize_data()
     QTest::newRow("placeable off the origin") << empty.placeable(-100, -50, 100, 50, 96) << QSize(200, 100);
     QTest::newRow("placeable box upside down") << empty.placeable(0, 2540, 2540, 0, 2540) << QSize(96, 96);
     QTest::newRow("placeable without units") << empty.placeable(0, 0, 1440, 1440, 0) << QSize(96, 96);
-    QTest::newRow("placeable box empty: the window") << square().placeable(0, 0, 0, 0, 1440) << QSize(100, 100);
-    QTest::newRow("plain: the window extent") << WmfWriter().window(5, 5, 120, 80).plain() << QSize(120, 80);
-    QTest::newRow("plain: y up") << WmfWriter().window(0, 80, 120, -80).plain() << QSize(120, 80);
+    QTest::newRow("placeable box empty: the window") << square().placeable(0, 0, 0, 0, 96) << QSize(100, 100);
+    QTest::newRow("placeable box empty: the window in the header's units")
+        << square().placeable(0, 0, 0, 0, 1440) << QSize(7, 7);
+    QTest::newRow("plain: the window at 1440 units an inch")
+        << WmfWriter().window(5, 5, 4800, 1792).plain() << QSize(320, 119);
+    QTest::newRow("plain: y up") << WmfWriter().window(0, 80, 1800, -1200).plain() << QSize(120, 80);
     QTest::newRow("capped, keeping the shape") << empty.placeable(0, 0, 32000, 16000, 96) << QSize(16384, 8192);
 }
 
@@ -188,57 +191,74 @@ void WmfRendererTest::mapsCoordinates()
     QCOMPARE(boundsOf(render(redRectangle(square().append(mapping), rectangle).pixels()), red), expected);
 }
 
-// A picture an inch square whose placeable header's box, 1440 units, is the
-// device: viewports are in its units, and 15 of them make a pixel.
+// A picture an inch square. A placeable header's box of 1440 units is the
+// device: viewports are in its units, 15 of them a pixel. A plain file's
+// window of 1440 units plays on pixels, which its viewports are in.
 void WmfRendererTest::mapsThroughTheViewport_data()
 {
+    QTest::addColumn<bool>("plain");
     QTest::addColumn<QByteArray>("mapping");
     QTest::addColumn<QList<int>>("rectangle"); // left, top, right, bottom
     QTest::addColumn<QRect>("expected");
 
     auto anisotropic = [] { return WmfWriter().add(Record::setMapMode, {8}).window(0, 0, 1440, 1440); };
+    auto records = [](const WmfWriter &writer) { return writer.records(); };
     const QList<int> inBox{150, 300, 450, 600};
-    QTest::newRow("the box") << QByteArray() << inBox << QRect(10, 20, 20, 20);
+    const QRect inBoxShown(10, 20, 20, 20);
+    QTest::newRow("the box") << false << QByteArray() << inBox << inBoxShown;
     QTest::newRow("viewport equal to the window")
-        << anisotropic().add(Record::setViewportOrg, {0, 0}).add(Record::setViewportExt, {1440, 1440}).records()
-        << inBox << QRect(10, 20, 20, 20);
+        << false << records(anisotropic().add(Record::setViewportOrg, {0, 0}).add(Record::setViewportExt, {1440, 1440}))
+        << inBox << inBoxShown;
     QTest::newRow("viewport on half the box")
-        << anisotropic().add(Record::setViewportExt, {720, 720}).records() << inBox << QRect(5, 10, 10, 10);
+        << false << records(anisotropic().add(Record::setViewportExt, {720, 720})) << inBox << QRect(5, 10, 10, 10);
     QTest::newRow("viewport origin in the box's units")
-        << anisotropic().add(Record::setViewportOrg, {150, 300}).records() << inBox << QRect(30, 30, 20, 20);
+        << false << records(anisotropic().add(Record::setViewportOrg, {150, 300})) << inBox << QRect(30, 30, 20, 20);
     QTest::newRow("viewport origin moved twice")
-        << anisotropic().add(Record::offsetViewportOrg, {75, 150}).add(Record::offsetViewportOrg, {75, 150}).records()
+        << false
+        << records(anisotropic().add(Record::offsetViewportOrg, {75, 150}).add(Record::offsetViewportOrg, {75, 150}))
         << inBox << QRect(30, 30, 20, 20);
     QTest::newRow("viewport extent scaled")
-        << anisotropic().add(Record::scaleViewportExt, {1, 1, 2, 1}).records() << inBox << QRect(5, 20, 10, 20);
+        << false << records(anisotropic().add(Record::scaleViewportExt, {1, 1, 2, 1})) << inBox << QRect(5, 20, 10, 20);
     QTest::newRow("window extent scaled")
-        << anisotropic().add(Record::scaleWindowExt, {1, 1, 2, 1}).records() << inBox << QRect(20, 20, 40, 20);
-    QTest::newRow("window origin moved") << anisotropic().add(Record::offsetWindowOrg, {150, 150}).records() << inBox
-                                         << QRect(0, 10, 20, 20);
+        << false << records(anisotropic().add(Record::scaleWindowExt, {1, 1, 2, 1})) << inBox << QRect(20, 20, 40, 20);
+    QTest::newRow("window origin moved") << false << records(anisotropic().add(Record::offsetWindowOrg, {150, 150}))
+                                         << inBox << QRect(0, 10, 20, 20);
     QTest::newRow("isotropic keeps the smaller scale")
-        << WmfWriter().add(Record::setMapMode, {7}).window(0, 0, 2880, 1440).records() << inBox << QRect(5, 10, 10, 10);
+        << false << records(WmfWriter().add(Record::setMapMode, {7}).window(0, 0, 2880, 1440)) << inBox
+        << QRect(5, 10, 10, 10);
     QTest::newRow("text: a unit a device unit")
-        << WmfWriter().add(Record::setMapMode, {1}).add(Record::setViewportExt, {10, 10}).records() << inBox
-        << QRect(10, 20, 20, 20);
-    QTest::newRow("twips on a box of twips, y up") << WmfWriter().add(Record::setMapMode, {6}).records()
-                                                   << QList<int>{150, -300, 450, -600} << QRect(10, 20, 20, 20);
+        << false << records(WmfWriter().add(Record::setMapMode, {1}).add(Record::setViewportExt, {10, 10})) << inBox
+        << inBoxShown;
+    QTest::newRow("twips on a box of twips, y up")
+        << false << records(WmfWriter().add(Record::setMapMode, {6})) << QList<int>{150, -300, 450, -600} << inBoxShown;
     QTest::newRow("0.01 mm, from the viewport origin")
-        << WmfWriter().add(Record::setMapMode, {3}).add(Record::setViewportOrg, {720, 0}).records()
+        << false << records(WmfWriter().add(Record::setMapMode, {3}).add(Record::setViewportOrg, {720, 0}))
         << QList<int>{0, 0, 2540, -1270} << QRect(0, 48, 96, 48);
     QTest::newRow("fixed, then anisotropic keeps its extents")
-        << WmfWriter().add(Record::setMapMode, {2}).add(Record::setMapMode, {8}).records()
+        << false << records(WmfWriter().add(Record::setMapMode, {2}).add(Record::setMapMode, {8}))
         << QList<int>{0, 0, 254, -127} << QRect(0, 0, 96, 48);
     QTest::newRow("extents of a fixed mode stay")
-        << WmfWriter().add(Record::setMapMode, {5}).add(Record::setWindowExt, {10, 10}).records()
+        << false << records(WmfWriter().add(Record::setMapMode, {5}).add(Record::setWindowExt, {10, 10}))
         << QList<int>{0, 0, 1000, -500} << QRect(0, 0, 96, 48);
+
+    QTest::newRow("plain: the window") << true << QByteArray() << inBox << inBoxShown;
+    QTest::newRow("plain: viewport in pixels")
+        << true << records(WmfWriter().add(Record::setViewportExt, {48, 48})) << inBox << QRect(5, 10, 10, 10);
+    QTest::newRow("plain: text mode, a unit a pixel")
+        << true << records(WmfWriter().add(Record::setMapMode, {1})) << QList<int>{10, 20, 30, 40} << inBoxShown;
+    QTest::newRow("plain: 0.01 mm") << true << records(WmfWriter().add(Record::setMapMode, {3}))
+                                    << QList<int>{0, 0, 2540, -1270} << QRect(0, 0, 96, 48);
 }
 
 void WmfRendererTest::mapsThroughTheViewport()
 {
+    QFETCH(bool, plain);
     QFETCH(QByteArray, mapping);
     QFETCH(QList<int>, rectangle);
     QFETCH(QRect, expected);
-    const QByteArray file = redRectangle(WmfWriter().append(mapping), rectangle).placeable(0, 0, 1440, 1440, 1440);
+    const WmfWriter drawing = redRectangle(WmfWriter().append(mapping), rectangle);
+    const QByteArray file = plain ? WmfWriter().window(0, 0, 1440, 1440).append(drawing.records()).plain()
+                                  : drawing.placeable(0, 0, 1440, 1440, 1440);
     QCOMPARE(boundsOf(render(file), red), expected);
 }
 

@@ -8,7 +8,10 @@
 
 namespace {
 
-// What most writers mean by a placeable header that gives no units.
+// The logical units of an inch when a placeable header gives none, and of
+// a plain metafile's window: what most writers mean, and what makes the
+// extents of real plain files (a formula 4800 by 1792 units) the size they
+// were drawn at.
 constexpr int defaultUnitsPerInch = 1440;
 
 struct Window {
@@ -73,20 +76,22 @@ WmfMapping WmfFrame::initialMapping() const
 
 std::optional<WmfFrame> findWmfFrame(const WmfHeader &header, QByteArrayView records, int maxSide)
 {
-    std::optional<Window> window = header.placeable ? placeableWindow(*header.placeable) : std::nullopt;
-    qreal unitsPerInch = wmfPixelsPerInch;
-    if (window) {
-        unitsPerInch = header.placeable->unitsPerInch ? header.placeable->unitsPerInch : defaultUnitsPerInch;
-    } else {
-        window = recordedWindow(records);
+    const auto &placeable = header.placeable;
+    const qreal unitsPerInch = placeable && placeable->unitsPerInch ? placeable->unitsPerInch : defaultUnitsPerInch;
+    WmfFrame frame;
+    if (const auto box = placeable ? placeableWindow(*placeable) : std::nullopt) {
+        frame.windowOrigin = box->origin;
+        frame.windowExtent = box->extent;
+        frame.viewportExtent = magnitude(box->extent);
+        showDevice(frame, frame.viewportExtent, unitsPerInch, maxSide);
+        return frame;
     }
+    const auto window = recordedWindow(records);
     if (!window)
         return std::nullopt;
-
-    WmfFrame frame;
     frame.windowOrigin = window->origin;
     frame.windowExtent = window->extent;
-    frame.viewportExtent = magnitude(window->extent);
-    showDevice(frame, frame.viewportExtent, unitsPerInch, maxSide);
+    frame.viewportExtent = magnitude(window->extent) * (wmfPixelsPerInch / unitsPerInch);
+    showDevice(frame, frame.viewportExtent, wmfPixelsPerInch, maxSide);
     return frame;
 }

@@ -12,9 +12,12 @@
 
 // Where a metafile's picture lies and how large it shows. A placeable
 // header's bounding box is the device, in the header's units of an inch,
-// and the window a player maps onto all of it; a plain metafile's window
-// is its first window origin and extent records, shown on a screen's
-// pixels.
+// and the window a player maps onto all of it. A plain metafile plays on a
+// screen of 96 pixels an inch: its window (its first window origin and
+// extent records) is taken at 1440 units an inch, as a player that maps it
+// anisotropically would size it, while a mapping mode the records set
+// keeps its own unit, the text mode's being the screen's pixel. A
+// placeable header with an empty box gives the units of the window.
 struct WmfFrame {
     WmfDevice device;
     QPointF windowOrigin;
