@@ -245,6 +245,17 @@ void WmfRendererTest::survivesExtremeScales()
     renderIfRead(writer.placeable(0, 0, 16384, 16384, 96));
     renderIfRead(writer.placeable(0, 0, 1, 1, 65535));
 
+    // Drawn out to the mapping's reach, with no window to frame it, or far
+    // out of a small box.
+    WmfWriter unframed;
+    unframed.add(Record::scaleViewportExt, {1, 32767, 1, 32767})
+        .pen(0, 1, red)
+        .select(0)
+        .add(Record::polyline, longLine)
+        .add(Record::setPixel, colour(red) + QList<int>{32767, 32767});
+    renderIfRead(unframed.plain());
+    renderIfRead(unframed.placeable(0, 0, 1, 1, 1440));
+
     // Texts that move the current position by millions of units each.
     WmfWriter moving = square();
     moving.font(-20)

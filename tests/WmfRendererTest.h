@@ -23,6 +23,8 @@ private slots:
     void mapsCoordinates();
     void mapsThroughTheViewport_data();
     void mapsThroughTheViewport();
+    void framesTheDrawing_data();
+    void framesTheDrawing();
     void savesAndRestoresState_data();
     void savesAndRestoresState();
     void clips_data();

@@ -51,6 +51,22 @@ void WmfRendererTest::pictureSize_data()
     QTest::newRow("plain: the window at 1440 units an inch")
         << WmfWriter().window(5, 5, 4800, 1792).plain() << QSize(320, 119);
     QTest::newRow("plain: y up") << WmfWriter().window(0, 80, 1800, -1200).plain() << QSize(120, 80);
+    QTest::newRow("plain without a window: what it draws")
+        << WmfWriter().rectangle(150, 300, 1650, 1200).plain() << QSize(100, 60);
+    QTest::newRow("plain without a window, text mode: pixels")
+        << WmfWriter().add(Record::setMapMode, {1}).rectangle(10, 20, 110, 70).plain() << QSize(100, 50);
+    QTest::newRow("plain without a window, 0.01 mm")
+        << WmfWriter().add(Record::setMapMode, {3}).rectangle(0, 0, 2540, -1270).plain() << QSize(96, 48);
+    QTest::newRow("plain without a window, a line across")
+        << WmfWriter().add(Record::moveTo, {0, 0}).add(Record::lineTo, {0, 1500}).plain() << QSize(100, 1);
+    QTest::newRow("plain without a window, a pixel")
+        << WmfWriter().add(Record::setPixel, colour(red) + QList<int>{40, 30}).plain() << QSize(1, 1);
+    QTest::newRow("plain without a window, far and wide: capped")
+        << WmfWriter()
+               .add(Record::scaleViewportExt, {1, 32767, 1, 32767})
+               .rectangle(-32768, -32768, 32767, 16383)
+               .plain()
+        << QSize(16384, 12288);
     QTest::newRow("capped, keeping the shape") << empty.placeable(0, 0, 32000, 16000, 96) << QSize(16384, 8192);
 }
 
@@ -73,7 +89,9 @@ void WmfRendererTest::refusesUnusableFiles_data()
     QTest::newRow("placeable header cut") << good.first(16);
     QTest::newRow("plain header cut") << good.first(30);
     QTest::newRow("headers without records") << good.first(40);
-    QTest::newRow("plain without a window extent") << WmfWriter().rectangle(0, 0, 5, 5).plain();
+    QTest::newRow("plain, no window, nothing drawn") << WmfWriter().add(Record::setBkMode, {1}).plain();
+    QTest::newRow("plain, no window, drawing records too short")
+        << WmfWriter().add(Record::rectangle, {5, 5}).add(Record::polygon, {3, 1, 1}).plain();
     QTest::newRow("first record claims 4 GB") << WmfWriter().addRaw(0xFFFFFFFF, Record::rectangle).plain();
     QTest::newRow("first record of size 0") << WmfWriter().addRaw(0, Record::rectangle).plain();
 }
@@ -260,6 +278,61 @@ void WmfRendererTest::mapsThroughTheViewport()
     const QByteArray file = plain ? WmfWriter().window(0, 0, 1440, 1440).append(drawing.records()).plain()
                                   : drawing.placeable(0, 0, 1440, 1440, 1440);
     QCOMPARE(boundsOf(render(file), red), expected);
+}
+
+// What a plain file without a window draws fills its picture; so does the
+// drawing of a placeable file that reaches out of its box, on the box's
+// size (as Windows shows such a picture), unless a clip holds it in.
+void WmfRendererTest::framesTheDrawing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("expected");
+
+    auto red = [] { return WmfWriter().solid(::red, 0); };
+    QTest::newRow("plain without a window")
+        << red().rectangle(150, 300, 1650, 1200).plain() << QSize(100, 60) << QRect(0, 0, 100, 60);
+    QTest::newRow("plain without a window, y up")
+        << red().add(Record::setMapMode, {6}).rectangle(150, -300, 1650, -1200).plain() << QSize(100, 60)
+        << QRect(0, 0, 100, 60);
+    QTest::newRow("plain, a part drawn in a mapping of its own") << red()
+                                                                        .rectangle(0, 0, 1500, 1500)
+                                                                        .add(Record::setMapMode, {1})
+                                                                        .add(Record::setBkMode, {1})
+                                                                        .rectangle(100, 100, 150, 150)
+                                                                        .plain()
+                                                                 << QSize(150, 150) << QRect(0, 0, 150, 150);
+    QTest::newRow("placeable, within its box")
+        << red().rectangle(720, 720, 1440, 1440).placeable(0, 0, 1440, 1440, 1440) << QSize(96, 96)
+        << QRect(48, 48, 48, 48);
+    QTest::newRow("placeable, out of its box: all of the drawing")
+        << red().rectangle(720, 720, 2160, 2880).placeable(0, 0, 1440, 1440, 1440) << QSize(96, 96)
+        << QRect(0, 0, 96, 96);
+    QTest::newRow("placeable, out of its box but clipped to it")
+        << red()
+               .add(Record::intersectClipRect, {1440, 1440, 0, 0})
+               .rectangle(720, 720, 2160, 2880)
+               .placeable(0, 0, 1440, 1440, 1440)
+        << QSize(96, 96) << QRect(48, 48, 48, 48);
+    QTest::newRow("placeable, clipped within a save, drawn out of it after")
+        << red()
+               .add(Record::saveDc, {})
+               .add(Record::intersectClipRect, {1440, 1440, 0, 0})
+               .add(Record::restoreDc, {-1})
+               .rectangle(0, 0, 2880, 2880)
+               .placeable(0, 0, 1440, 1440, 1440)
+        << QSize(96, 96) << QRect(0, 0, 96, 96);
+}
+
+void WmfRendererTest::framesTheDrawing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    QFETCH(QRect, expected);
+    const auto picture = WmfPicture::read(file);
+    QVERIFY(picture);
+    QCOMPARE(picture->size(), size);
+    QCOMPARE(boundsOf(picture->drawnOnWhite(size), red), expected);
 }
 
 // A black pen, and brushes red (slot 0), blue (1) and green (2); every case

@@ -1,5 +1,6 @@
 #include "core/formats/wmf/WmfFrame.h"
 
+#include "core/formats/wmf/WmfDrawingBounds.h"
 #include "core/formats/wmf/WmfFunction.h"
 #include "core/formats/wmf/WmfRecordReader.h"
 
@@ -49,22 +50,47 @@ std::optional<Window> recordedWindow(QByteArrayView records)
     return Window{origin.value_or(QPointF()), *extent};
 }
 
-// The picture's size for a device of `units` device units, `unitsPerInch`
-// of them an inch: at 96 pixels an inch, shrunk to the cap when a side is
-// longer, and the device shown on it.
-void showDevice(WmfFrame &frame, QSizeF units, qreal unitsPerInch, int maxSide)
+// The picture's size for `units` of the device: at 96 pixels an inch,
+// shrunk to the cap when a side is longer.
+QSize pictureSize(QSizeF units, qreal unitsPerInch, int maxSide)
 {
     const QSizeF natural = units * (wmfPixelsPerInch / unitsPerInch);
     const qreal shrink = std::min(1.0, maxSide / std::max(natural.width(), natural.height()));
-    frame.size = QSize(std::max(1, int(std::lround(natural.width() * shrink))),
-                       std::max(1, int(std::lround(natural.height() * shrink))));
-    frame.device.unitsPerInch = unitsPerInch;
-    frame.device.pixelsPerUnit = QPointF(frame.size.width() / units.width(), frame.size.height() / units.height());
+    return QSize(std::max(1, int(std::lround(natural.width() * shrink))),
+                 std::max(1, int(std::lround(natural.height() * shrink))));
+}
+
+// Shows `area` of the device on the whole picture.
+void show(WmfFrame &frame, const QRectF &area)
+{
+    frame.device.pictureOrigin = area.topLeft();
+    frame.device.pixelsPerUnit = QPointF(frame.size.width() / area.width(), frame.size.height() / area.height());
 }
 
 QSizeF magnitude(QSizeF extent)
 {
     return QSizeF(std::abs(extent.width()), std::abs(extent.height()));
+}
+
+// Where the records draw on the frame's device. A side of no extent gets a
+// device unit, so that a single line still shows.
+std::optional<QRectF> drawingBounds(const WmfFrame &frame, QByteArrayView records)
+{
+    WmfFrame measuring = frame;
+    measuring.device.pictureOrigin = QPointF();
+    measuring.device.pixelsPerUnit = QPointF(1, 1);
+    auto bounds = wmfDrawingBounds(records, measuring.initialMapping());
+    if (bounds) {
+        bounds->setWidth(std::max<qreal>(bounds->width(), 1));
+        bounds->setHeight(std::max<qreal>(bounds->height(), 1));
+    }
+    return bounds;
+}
+
+bool holds(QSizeF area, const QRectF &bounds)
+{
+    return bounds.left() >= 0 && bounds.top() >= 0 && bounds.right() <= area.width()
+        && bounds.bottom() <= area.height();
 }
 
 } // namespace
@@ -74,6 +100,8 @@ WmfMapping WmfFrame::initialMapping() const
     return WmfMapping(device, windowOrigin, windowExtent, viewportExtent);
 }
 
+// A placeable picture whose drawing reaches out of its box shows the whole
+// drawing on the box's size, as Windows plays it.
 std::optional<WmfFrame> findWmfFrame(const WmfHeader &header, QByteArrayView records, int maxSide)
 {
     const auto &placeable = header.placeable;
@@ -83,15 +111,29 @@ std::optional<WmfFrame> findWmfFrame(const WmfHeader &header, QByteArrayView rec
         frame.windowOrigin = box->origin;
         frame.windowExtent = box->extent;
         frame.viewportExtent = magnitude(box->extent);
-        showDevice(frame, frame.viewportExtent, unitsPerInch, maxSide);
+        frame.device.unitsPerInch = unitsPerInch;
+        frame.size = pictureSize(frame.viewportExtent, unitsPerInch, maxSide);
+        const auto drawn = drawingBounds(frame, records);
+        show(frame, drawn && !holds(frame.viewportExtent, *drawn) ? *drawn : QRectF(QPointF(), frame.viewportExtent));
         return frame;
     }
-    const auto window = recordedWindow(records);
-    if (!window)
+    frame.device.unitsPerInch = wmfPixelsPerInch;
+    if (const auto window = recordedWindow(records)) {
+        frame.windowOrigin = window->origin;
+        frame.windowExtent = window->extent;
+        frame.viewportExtent = magnitude(window->extent) * (wmfPixelsPerInch / unitsPerInch);
+        frame.size = pictureSize(frame.viewportExtent, wmfPixelsPerInch, maxSide);
+        show(frame, QRectF(QPointF(), frame.viewportExtent));
+        return frame;
+    }
+    // Without a window, a unit is taken at 1440 an inch until the records
+    // set a mapping of their own, and the picture is what they draw.
+    frame.windowExtent = QSizeF(unitsPerInch, unitsPerInch);
+    frame.viewportExtent = QSizeF(wmfPixelsPerInch, wmfPixelsPerInch);
+    const auto drawn = drawingBounds(frame, records);
+    if (!drawn)
         return std::nullopt;
-    frame.windowOrigin = window->origin;
-    frame.windowExtent = window->extent;
-    frame.viewportExtent = magnitude(window->extent) * (wmfPixelsPerInch / unitsPerInch);
-    showDevice(frame, frame.viewportExtent, wmfPixelsPerInch, maxSide);
+    frame.size = pictureSize(drawn->size(), wmfPixelsPerInch, maxSide);
+    show(frame, *drawn);
     return frame;
 }

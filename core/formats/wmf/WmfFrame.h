@@ -16,8 +16,9 @@
 // screen of 96 pixels an inch: its window (its first window origin and
 // extent records) is taken at 1440 units an inch, as a player that maps it
 // anisotropically would size it, while a mapping mode the records set
-// keeps its own unit, the text mode's being the screen's pixel. A
-// placeable header with an empty box gives the units of the window.
+// keeps its own unit, the text mode's being the screen's pixel. A plain
+// metafile without a window shows what it draws; a placeable header with
+// an empty box gives the units of the window.
 struct WmfFrame {
     WmfDevice device;
     QPointF windowOrigin;
@@ -30,5 +31,6 @@ struct WmfFrame {
     WmfMapping initialMapping() const;
 };
 
-// Nothing when the picture has no extent.
+// Nothing when the picture has no extent: a plain metafile that sets no
+// window and draws nothing.
 std::optional<WmfFrame> findWmfFrame(const WmfHeader &header, QByteArrayView records, int maxSide);
