@@ -42,6 +42,9 @@ private slots:
     void textMovesTheCurrentPosition();
     void extTextOutClipsAndFills();
     void extTextOutSpacesCharacters();
+    void extTextOutSpacesCharactersInPairs();
+    void choosesFontsByFaceName_data();
+    void choosesFontsByFaceName();
 
     void drawsBitmaps_data();
     void drawsBitmaps();

@@ -2,7 +2,12 @@
 #include "WmfRendererTest.h"
 #include "WmfWriter.h"
 #include "core/formats/bitmap/DibImage.h"
+#include "core/formats/wmf/WmfPainterStyles.h"
 #include "core/text/WindowsCharsets.h"
+
+#include <QFontInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <QTest>
 
@@ -92,6 +97,56 @@ void WmfRendererTest::extTextOutSpacesCharacters()
     QVERIFY(darkPixels(image, QRect(20, 50, 20, 20)) > 20);
     QVERIFY(darkPixels(image, QRect(100, 50, 20, 20)) > 20);
     QCOMPARE(darkPixels(image, QRect(42, 0, 56, 100)), 0);
+}
+
+// Pairs of advances: the second character 80 pixels on and 30 up.
+void WmfRendererTest::extTextOutSpacesCharactersInPairs()
+{
+    const QByteArray record = extTextOut(20, 50, 0x2000, {}, "HH", {80, 30, 10, 0});
+    const QImage image = render(textPicture().addBytes(Record::extTextOut, record).pixels(200, 100));
+    QVERIFY(darkPixels(image, QRect(20, 50, 20, 20)) > 20);
+    QVERIFY(darkPixels(image, QRect(100, 20, 20, 20)) > 20);
+    QCOMPARE(darkPixels(image, QRect(95, 45, 105, 55)), 0);
+}
+
+// A face is found as fontconfig finds it, whatever fonts the machine has;
+// the family bits count only for a face fontconfig does not know.
+void WmfRendererTest::choosesFontsByFaceName_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pitchAndFamily");
+    QTest::addColumn<QString>("fontconfigName"); // what fontconfig is asked for
+
+    QTest::newRow("Times New Roman, roman bits") << "Times New Roman" << 0x12 << "Times New Roman";
+    QTest::newRow("Arial, swiss bits") << "Arial" << 0x22 << "Arial";
+    QTest::newRow("Courier New, modern bits") << "Courier New" << 0x31 << "Courier New";
+    QTest::newRow("Times New Roman, swiss bits: the name wins") << "Times New Roman" << 0x22 << "Times New Roman";
+    QTest::newRow("unknown face, roman bits: a serif") << "No Such Face Anywhere" << 0x12 << "serif";
+    QTest::newRow("unknown face, modern bits: fixed pitch") << "No Such Face Anywhere" << 0x31 << "monospace";
+    QTest::newRow("no face, roman bits: a serif") << "" << 0x12 << "serif";
+}
+
+void WmfRendererTest::choosesFontsByFaceName()
+{
+    QFETCH(QString, face);
+    QFETCH(int, pitchAndFamily);
+    QFETCH(QString, fontconfigName);
+
+    const QString fcMatch = QStandardPaths::findExecutable(QStringLiteral("fc-match"));
+    if (fcMatch.isEmpty())
+        QSKIP("fc-match is not installed, so what fontconfig gives is not known");
+    QProcess process;
+    process.start(fcMatch, {QStringLiteral("--format=%{family[0]}"), fontconfigName});
+    QVERIFY(process.waitForFinished());
+    const QString expected = QString::fromUtf8(process.readAllStandardOutput());
+    if (expected.isEmpty())
+        QSKIP("fontconfig has no font for this name on this machine");
+
+    WmfFont font;
+    font.faceName = face;
+    font.pitchAndFamily = quint8(pitchAndFamily);
+    font.height = -20;
+    QCOMPARE(QFontInfo(painterFont(font, 1)).family(), expected);
 }
 
 // BITMAPS
