@@ -89,7 +89,9 @@ class Metafile:
         self.drawing += 1
 
     def bytes(self):
-        header = struct.pack("<HHHIHIH", 1, 9, 0x0300, 0, 3, 0, 0)
+        # A placeable header at 96 units an inch: a unit a pixel.
+        placeable = struct.pack("<IH4hHIH", 0x9AC6CDD7, 0, 0, 0, WIDTH, HEIGHT, 96, 0, 0)
+        header = placeable + struct.pack("<HHHIHIH", 1, 9, 0x0300, 0, 3, 0, 0)
         setup = Metafile()
         setup.record(0x020B, 0, 0)
         setup.record(0x020C, HEIGHT, WIDTH)

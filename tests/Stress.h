@@ -4,7 +4,7 @@
 // labelled stress, which set TARN_STRESS; the quick check leaves them out.
 #include <QTest>
 
-#define SKIP_UNLESS_STRESS()                                                                                          \
+#define SKIP_UNLESS_STRESS()                                                                                           \
     do {                                                                                                               \
         if (!qEnvironmentVariableIsSet("TARN_STRESS"))                                                                 \
             QSKIP("a stress case: the stress label runs it");                                                          \

@@ -14,7 +14,7 @@ void WmfRendererTest::survivesBadRecords_data()
 
     auto blueSquare = [] { return square().solid(blue, 0).rectangle(10, 10, 90, 90); };
     auto redAfter = [&](const WmfWriter &writer) {
-        return WmfWriter(writer).brush(brushSolid, red).select(2).rectangle(10, 10, 90, 90).plain();
+        return WmfWriter(writer).brush(brushSolid, red).select(2).rectangle(10, 10, 90, 90).pixels();
     };
     const QByteArray rest = words({90, 90, 10, 10});
     QTest::newRow("record claiming 4 GB ends the picture")
@@ -27,13 +27,13 @@ void WmfRendererTest::survivesBadRecords_data()
         << redAfter(blueSquare().addRaw(1000, Record::rectangle, rest)) << blue;
     QTest::newRow("cut inside a record") << redAfter(blueSquare()).chopped(8) << blue;
     QTest::newRow("restore without a save") << redAfter(blueSquare().add(Record::restoreDc, {-1})) << red;
-    QTest::newRow("select a slot never filled") << blueSquare().select(7).rectangle(10, 10, 90, 90).plain() << blue;
+    QTest::newRow("select a slot never filled") << blueSquare().select(7).rectangle(10, 10, 90, 90).pixels() << blue;
     QTest::newRow("select a deleted object") << blueSquare()
                                                     .brush(brushSolid, red)
                                                     .add(Record::deleteObject, {2})
                                                     .select(2)
                                                     .rectangle(10, 10, 90, 90)
-                                                    .plain()
+                                                    .pixels()
                                              << blue;
     QTest::newRow("a new object takes the lowest free slot") << blueSquare()
                                                                     .brush(brushSolid, red)
@@ -42,7 +42,7 @@ void WmfRendererTest::survivesBadRecords_data()
                                                                     .brush(brushSolid, green)
                                                                     .select(2)
                                                                     .rectangle(10, 10, 90, 90)
-                                                                    .plain()
+                                                                    .pixels()
                                                              << green;
     QTest::newRow("objects past the declared table are dropped") << blueSquare()
                                                                         .brush(brushSolid, red)
@@ -50,19 +50,19 @@ void WmfRendererTest::survivesBadRecords_data()
                                                                         .select(2)
                                                                         .select(3)
                                                                         .rectangle(10, 10, 90, 90)
-                                                                        .plain(3)
+                                                                        .pixels(100, 100, 3)
                                                                  << red;
     QTest::newRow("pattern brush of a broken bitmap paints black")
         << blueSquare()
                .addBytes(Record::dibCreatePatternBrush, words({5, 0, 40, 0}))
                .select(2)
                .rectangle(10, 10, 90, 90)
-               .plain()
+               .pixels()
         << black;
     QTest::newRow("polygon of more points than its record")
-        << square().solid(blue, 0).add(Record::polygon, {1000, 10, 10, 90, 10, 10, 90}).plain() << white;
+        << square().solid(blue, 0).add(Record::polygon, {1000, 10, 10, 90, 10, 10, 90}).pixels() << white;
     QTest::newRow("text longer than its record")
-        << blueSquare().addBytes(Record::textOut, words({1000}) + "HH" + words({50, 50})).plain() << blue;
+        << blueSquare().addBytes(Record::textOut, words({1000}) + "HH" + words({50, 50})).pixels() << blue;
     QTest::newRow("a placeable picture of only the end record") << WmfWriter().placeable(0, 0, 100, 100, 96) << white;
 
     // Edges that all cross every line of the picture take the painter's
@@ -71,14 +71,15 @@ void WmfRendererTest::survivesBadRecords_data()
     for (int i = 0; i < 2000; ++i)
         zigzag << i % 100 << 0 << i % 100 << 100;
     QTest::newRow("polygon of 4,000 edges across the picture: left out")
-        << square().solid(red, 0).add(Record::polygon, zigzag).plain() << white;
+        << square().solid(red, 0).add(Record::polygon, zigzag).pixels() << white;
     QTest::newRow("wide polyline of 4,000 edges across the picture: left out")
-        << square().pen(0, 3, red).select(0).add(Record::polyline, zigzag).plain() << white;
+        << square().pen(0, 3, red).select(0).add(Record::polyline, zigzag).pixels() << white;
     QTest::newRow("rectangle reaching far beyond the picture is drawn")
-        << square().solid(blue, 0).add(Record::setWindowExt, {1, 1}).rectangle(-30000, -30000, 30000, 30000).plain()
+        << square().solid(blue, 0).add(Record::setWindowExt, {1, 1}).rectangle(-30000, -30000, 30000, 30000).pixels()
         << blue;
     QTest::newRow("what follows a shape left out is drawn")
-        << square().solid(red, 0).add(Record::polygon, zigzag).solid(blue, 2).rectangle(10, 10, 90, 90).plain() << blue;
+        << square().solid(red, 0).add(Record::polygon, zigzag).solid(blue, 2).rectangle(10, 10, 90, 90).pixels()
+        << blue;
 }
 
 void WmfRendererTest::survivesBadRecords()
@@ -140,7 +141,7 @@ void WmfRendererTest::leavesOutRecordsTooShort()
 
     auto withRecord = [&](const QByteArray &record) {
         return render(
-            square().brush(brushSolid, red).solid(blue, 1).append(before).append(record).append(after).plain());
+            square().brush(brushSolid, red).solid(blue, 1).append(before).append(record).append(after).pixels());
     };
     const QImage without = withRecord({});
     QVERIFY(withRecord(WmfWriter().add(function, parameters).records()) != without);
@@ -155,7 +156,7 @@ void WmfRendererTest::fillsTheObjectTableNoFurther()
     WmfWriter writer = square();
     for (int i = 0; i < 70000; ++i)
         writer.brush(brushSolid, qRgb(i & 0xFF, i >> 8 & 0xFF, 7));
-    const QImage image = render(writer.select(65534).select(65535).rectangle(10, 10, 90, 90).plain(65535));
+    const QImage image = render(writer.select(65534).select(65535).rectangle(10, 10, 90, 90).pixels(100, 100, 65535));
     QCOMPARE(pixelAt(image, {50, 50}), qRgb(254, 255, 7));
 }
 
@@ -164,7 +165,7 @@ void WmfRendererTest::playsHalfAMillionRecords()
     WmfWriter writer = square();
     for (int i = 0; i < 500000; ++i)
         writer.add(Record::setStretchBltMode, {3});
-    const QImage image = render(writer.solid(blue, 0).rectangle(10, 10, 90, 90).plain());
+    const QImage image = render(writer.solid(blue, 0).rectangle(10, 10, 90, 90).pixels());
     QCOMPARE(pixelAt(image, {50, 50}), blue);
 }
 
@@ -197,7 +198,7 @@ QByteArray everything()
         .add(Record::roundRect, {20, 20, 80, 80, 30, 30})
         .append(stretchDib(quadrantDib(8, false)).records())
         .addBytes(Record::patBlt, doubleWord(patInvert) + words({40, 40, 30, 30}))
-        .plain();
+        .pixels();
 }
 
 void renderIfRead(const QByteArray &file)
@@ -243,6 +244,17 @@ void WmfRendererTest::survivesExtremeScales()
                   doubleWord(srcCopy) + words({0, 2, 2, 0, 0, -32768, -32768, 32767, 32767}) + quadrantDib(24, false));
     renderIfRead(writer.placeable(0, 0, 16384, 16384, 96));
     renderIfRead(writer.placeable(0, 0, 1, 1, 65535));
+
+    // Drawn out to the mapping's reach, with no window to frame it, or far
+    // out of a small box.
+    WmfWriter unframed;
+    unframed.add(Record::scaleViewportExt, {1, 32767, 1, 32767})
+        .pen(0, 1, red)
+        .select(0)
+        .add(Record::polyline, longLine)
+        .add(Record::setPixel, colour(red) + QList<int>{32767, 32767});
+    renderIfRead(unframed.plain());
+    renderIfRead(unframed.placeable(0, 0, 1, 1, 1440));
 
     // Texts that move the current position by millions of units each.
     WmfWriter moving = square();

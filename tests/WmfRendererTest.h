@@ -21,6 +21,10 @@ private slots:
     void drawsShapes();
     void mapsCoordinates_data();
     void mapsCoordinates();
+    void mapsThroughTheViewport_data();
+    void mapsThroughTheViewport();
+    void framesTheDrawing_data();
+    void framesTheDrawing();
     void savesAndRestoresState_data();
     void savesAndRestoresState();
     void clips_data();
@@ -38,6 +42,9 @@ private slots:
     void textMovesTheCurrentPosition();
     void extTextOutClipsAndFills();
     void extTextOutSpacesCharacters();
+    void extTextOutSpacesCharactersInPairs();
+    void choosesFontsByFaceName_data();
+    void choosesFontsByFaceName();
 
     void drawsBitmaps_data();
     void drawsBitmaps();

@@ -175,6 +175,11 @@ public:
         return doubleWord(0x9AC6CDD7) + words({0, left, top, right, bottom, unitsPerInch}) + doubleWord(0) + words({0})
             + plain(objects);
     }
+    // A picture `width` by `height` pixels from the origin, a unit a pixel.
+    QByteArray pixels(int width = 100, int height = 100, int objects = 64) const
+    {
+        return placeable(0, 0, width, height, 96, objects);
+    }
 
 private:
     static QByteArray endOfFile() { return doubleWord(3) + words({0}); }
@@ -182,7 +187,7 @@ private:
     QByteArray records_;
 };
 
-// A plain picture 100 pixels square, at one unit a pixel.
+// A window 100 units square, from the origin.
 inline WmfWriter square()
 {
     WmfWriter writer;

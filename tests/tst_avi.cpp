@@ -3,8 +3,8 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QtEndian>
 #include <QTest>
+#include <QtEndian>
 
 #include <limits>
 

@@ -4,6 +4,16 @@
 
 #include <QTest>
 
+namespace {
+
+// A red rectangle, drawn after `mapping`: left, top, right, bottom.
+WmfWriter redRectangle(WmfWriter mapping, const QList<int> &rectangle)
+{
+    return mapping.solid(red, 0).rectangle(rectangle[0], rectangle[1], rectangle[2], rectangle[3]);
+}
+
+} // namespace
+
 void WmfRendererTest::recognisesMetafiles_data()
 {
     QTest::addColumn<QByteArray>("head");
@@ -35,9 +45,28 @@ void WmfRendererTest::pictureSize_data()
     QTest::newRow("placeable off the origin") << empty.placeable(-100, -50, 100, 50, 96) << QSize(200, 100);
     QTest::newRow("placeable box upside down") << empty.placeable(0, 2540, 2540, 0, 2540) << QSize(96, 96);
     QTest::newRow("placeable without units") << empty.placeable(0, 0, 1440, 1440, 0) << QSize(96, 96);
-    QTest::newRow("placeable box empty: the window") << square().placeable(0, 0, 0, 0, 1440) << QSize(100, 100);
-    QTest::newRow("plain: the window extent") << WmfWriter().window(5, 5, 120, 80).plain() << QSize(120, 80);
-    QTest::newRow("plain: y up") << WmfWriter().window(0, 80, 120, -80).plain() << QSize(120, 80);
+    QTest::newRow("placeable box empty: the window") << square().placeable(0, 0, 0, 0, 96) << QSize(100, 100);
+    QTest::newRow("placeable box empty: the window in the header's units")
+        << square().placeable(0, 0, 0, 0, 1440) << QSize(7, 7);
+    QTest::newRow("plain: the window at 1440 units an inch")
+        << WmfWriter().window(5, 5, 4800, 1792).plain() << QSize(320, 119);
+    QTest::newRow("plain: y up") << WmfWriter().window(0, 80, 1800, -1200).plain() << QSize(120, 80);
+    QTest::newRow("plain without a window: what it draws")
+        << WmfWriter().rectangle(150, 300, 1650, 1200).plain() << QSize(100, 60);
+    QTest::newRow("plain without a window, text mode: pixels")
+        << WmfWriter().add(Record::setMapMode, {1}).rectangle(10, 20, 110, 70).plain() << QSize(100, 50);
+    QTest::newRow("plain without a window, 0.01 mm")
+        << WmfWriter().add(Record::setMapMode, {3}).rectangle(0, 0, 2540, -1270).plain() << QSize(96, 48);
+    QTest::newRow("plain without a window, a line across")
+        << WmfWriter().add(Record::moveTo, {0, 0}).add(Record::lineTo, {0, 1500}).plain() << QSize(100, 1);
+    QTest::newRow("plain without a window, a pixel")
+        << WmfWriter().add(Record::setPixel, colour(red) + QList<int>{40, 30}).plain() << QSize(1, 1);
+    QTest::newRow("plain without a window, far and wide: capped")
+        << WmfWriter()
+               .add(Record::scaleViewportExt, {1, 32767, 1, 32767})
+               .rectangle(-32768, -32768, 32767, 16383)
+               .plain()
+        << QSize(16384, 12288);
     QTest::newRow("capped, keeping the shape") << empty.placeable(0, 0, 32000, 16000, 96) << QSize(16384, 8192);
 }
 
@@ -60,7 +89,9 @@ void WmfRendererTest::refusesUnusableFiles_data()
     QTest::newRow("placeable header cut") << good.first(16);
     QTest::newRow("plain header cut") << good.first(30);
     QTest::newRow("headers without records") << good.first(40);
-    QTest::newRow("plain without a window extent") << WmfWriter().rectangle(0, 0, 5, 5).plain();
+    QTest::newRow("plain, no window, nothing drawn") << WmfWriter().add(Record::setBkMode, {1}).plain();
+    QTest::newRow("plain, no window, drawing records too short")
+        << WmfWriter().add(Record::rectangle, {5, 5}).add(Record::polygon, {3, 1, 1}).plain();
     QTest::newRow("first record claims 4 GB") << WmfWriter().addRaw(0xFFFFFFFF, Record::rectangle).plain();
     QTest::newRow("first record of size 0") << WmfWriter().addRaw(0, Record::rectangle).plain();
 }
@@ -74,7 +105,7 @@ void WmfRendererTest::refusesUnusableFiles()
 void WmfRendererTest::drawsRectangleWithPenAndBrush()
 {
     const QImage image =
-        render(square().pen(0, 1, blue).brush(brushSolid, red).select(0).select(1).rectangle(20, 20, 60, 50).plain());
+        render(square().pen(0, 1, blue).brush(brushSolid, red).select(0).select(1).rectangle(20, 20, 60, 50).pixels());
     QCOMPARE(boundsOf(image, blue), QRect(20, 20, 40, 30));
     QCOMPARE(boundsOf(image, red), QRect(21, 21, 38, 28));
     QCOMPARE(pixelAt(image, {59, 49}), blue);
@@ -124,7 +155,7 @@ void WmfRendererTest::drawsShapes()
     QFETCH(QPoint, unpainted);
 
     const QImage image =
-        render(square().pen(0, 1, red).brush(brushSolid, blue).select(0).select(1).append(records).plain());
+        render(square().pen(0, 1, red).brush(brushSolid, blue).select(0).select(1).append(records).pixels());
     QVERIFY(paintedNear(image, painted, colour));
     QCOMPARE(pixelAt(image, unpainted), white);
 }
@@ -175,13 +206,133 @@ void WmfRendererTest::mapsCoordinates()
     QFETCH(QByteArray, mapping);
     QFETCH(QList<int>, rectangle);
     QFETCH(QRect, expected);
+    QCOMPARE(boundsOf(render(redRectangle(square().append(mapping), rectangle).pixels()), red), expected);
+}
 
-    const QByteArray file = square()
-                                .solid(red, 0)
-                                .append(mapping)
-                                .rectangle(rectangle[0], rectangle[1], rectangle[2], rectangle[3])
-                                .plain();
+// A picture an inch square. A placeable header's box of 1440 units is the
+// device: viewports are in its units, 15 of them a pixel. A plain file's
+// window of 1440 units plays on pixels, which its viewports are in.
+void WmfRendererTest::mapsThroughTheViewport_data()
+{
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QByteArray>("mapping");
+    QTest::addColumn<QList<int>>("rectangle"); // left, top, right, bottom
+    QTest::addColumn<QRect>("expected");
+
+    auto anisotropic = [] { return WmfWriter().add(Record::setMapMode, {8}).window(0, 0, 1440, 1440); };
+    auto records = [](const WmfWriter &writer) { return writer.records(); };
+    const QList<int> inBox{150, 300, 450, 600};
+    const QRect inBoxShown(10, 20, 20, 20);
+    QTest::newRow("the box") << false << QByteArray() << inBox << inBoxShown;
+    QTest::newRow("viewport equal to the window")
+        << false << records(anisotropic().add(Record::setViewportOrg, {0, 0}).add(Record::setViewportExt, {1440, 1440}))
+        << inBox << inBoxShown;
+    QTest::newRow("viewport on half the box")
+        << false << records(anisotropic().add(Record::setViewportExt, {720, 720})) << inBox << QRect(5, 10, 10, 10);
+    QTest::newRow("viewport origin in the box's units")
+        << false << records(anisotropic().add(Record::setViewportOrg, {150, 300})) << inBox << QRect(30, 30, 20, 20);
+    QTest::newRow("viewport origin moved twice")
+        << false
+        << records(anisotropic().add(Record::offsetViewportOrg, {75, 150}).add(Record::offsetViewportOrg, {75, 150}))
+        << inBox << QRect(30, 30, 20, 20);
+    QTest::newRow("viewport extent scaled")
+        << false << records(anisotropic().add(Record::scaleViewportExt, {1, 1, 2, 1})) << inBox << QRect(5, 20, 10, 20);
+    QTest::newRow("window extent scaled")
+        << false << records(anisotropic().add(Record::scaleWindowExt, {1, 1, 2, 1})) << inBox << QRect(20, 20, 40, 20);
+    QTest::newRow("window origin moved") << false << records(anisotropic().add(Record::offsetWindowOrg, {150, 150}))
+                                         << inBox << QRect(0, 10, 20, 20);
+    QTest::newRow("isotropic keeps the smaller scale")
+        << false << records(WmfWriter().add(Record::setMapMode, {7}).window(0, 0, 2880, 1440)) << inBox
+        << QRect(5, 10, 10, 10);
+    QTest::newRow("text: a unit a device unit")
+        << false << records(WmfWriter().add(Record::setMapMode, {1}).add(Record::setViewportExt, {10, 10})) << inBox
+        << inBoxShown;
+    QTest::newRow("twips on a box of twips, y up")
+        << false << records(WmfWriter().add(Record::setMapMode, {6})) << QList<int>{150, -300, 450, -600} << inBoxShown;
+    QTest::newRow("0.01 mm, from the viewport origin")
+        << false << records(WmfWriter().add(Record::setMapMode, {3}).add(Record::setViewportOrg, {720, 0}))
+        << QList<int>{0, 0, 2540, -1270} << QRect(0, 48, 96, 48);
+    QTest::newRow("fixed, then anisotropic keeps its extents")
+        << false << records(WmfWriter().add(Record::setMapMode, {2}).add(Record::setMapMode, {8}))
+        << QList<int>{0, 0, 254, -127} << QRect(0, 0, 96, 48);
+    QTest::newRow("extents of a fixed mode stay")
+        << false << records(WmfWriter().add(Record::setMapMode, {5}).add(Record::setWindowExt, {10, 10}))
+        << QList<int>{0, 0, 1000, -500} << QRect(0, 0, 96, 48);
+
+    QTest::newRow("plain: the window") << true << QByteArray() << inBox << inBoxShown;
+    QTest::newRow("plain: viewport in pixels")
+        << true << records(WmfWriter().add(Record::setViewportExt, {48, 48})) << inBox << QRect(5, 10, 10, 10);
+    QTest::newRow("plain: text mode, a unit a pixel")
+        << true << records(WmfWriter().add(Record::setMapMode, {1})) << QList<int>{10, 20, 30, 40} << inBoxShown;
+    QTest::newRow("plain: 0.01 mm") << true << records(WmfWriter().add(Record::setMapMode, {3}))
+                                    << QList<int>{0, 0, 2540, -1270} << QRect(0, 0, 96, 48);
+}
+
+void WmfRendererTest::mapsThroughTheViewport()
+{
+    QFETCH(bool, plain);
+    QFETCH(QByteArray, mapping);
+    QFETCH(QList<int>, rectangle);
+    QFETCH(QRect, expected);
+    const WmfWriter drawing = redRectangle(WmfWriter().append(mapping), rectangle);
+    const QByteArray file = plain ? WmfWriter().window(0, 0, 1440, 1440).append(drawing.records()).plain()
+                                  : drawing.placeable(0, 0, 1440, 1440, 1440);
     QCOMPARE(boundsOf(render(file), red), expected);
+}
+
+// What a plain file without a window draws fills its picture; so does the
+// drawing of a placeable file that reaches out of its box, on the box's
+// size (as Windows shows such a picture), unless a clip holds it in.
+void WmfRendererTest::framesTheDrawing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("expected");
+
+    auto red = [] { return WmfWriter().solid(::red, 0); };
+    QTest::newRow("plain without a window")
+        << red().rectangle(150, 300, 1650, 1200).plain() << QSize(100, 60) << QRect(0, 0, 100, 60);
+    QTest::newRow("plain without a window, y up")
+        << red().add(Record::setMapMode, {6}).rectangle(150, -300, 1650, -1200).plain() << QSize(100, 60)
+        << QRect(0, 0, 100, 60);
+    QTest::newRow("plain, a part drawn in a mapping of its own") << red()
+                                                                        .rectangle(0, 0, 1500, 1500)
+                                                                        .add(Record::setMapMode, {1})
+                                                                        .add(Record::setBkMode, {1})
+                                                                        .rectangle(100, 100, 150, 150)
+                                                                        .plain()
+                                                                 << QSize(150, 150) << QRect(0, 0, 150, 150);
+    QTest::newRow("placeable, within its box")
+        << red().rectangle(720, 720, 1440, 1440).placeable(0, 0, 1440, 1440, 1440) << QSize(96, 96)
+        << QRect(48, 48, 48, 48);
+    QTest::newRow("placeable, out of its box: all of the drawing")
+        << red().rectangle(720, 720, 2160, 2880).placeable(0, 0, 1440, 1440, 1440) << QSize(96, 96)
+        << QRect(0, 0, 96, 96);
+    QTest::newRow("placeable, out of its box but clipped to it")
+        << red()
+               .add(Record::intersectClipRect, {1440, 1440, 0, 0})
+               .rectangle(720, 720, 2160, 2880)
+               .placeable(0, 0, 1440, 1440, 1440)
+        << QSize(96, 96) << QRect(48, 48, 48, 48);
+    QTest::newRow("placeable, clipped within a save, drawn out of it after")
+        << red()
+               .add(Record::saveDc, {})
+               .add(Record::intersectClipRect, {1440, 1440, 0, 0})
+               .add(Record::restoreDc, {-1})
+               .rectangle(0, 0, 2880, 2880)
+               .placeable(0, 0, 1440, 1440, 1440)
+        << QSize(96, 96) << QRect(0, 0, 96, 96);
+}
+
+void WmfRendererTest::framesTheDrawing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    QFETCH(QRect, expected);
+    const auto picture = WmfPicture::read(file);
+    QVERIFY(picture);
+    QCOMPARE(picture->size(), size);
+    QCOMPARE(boundsOf(picture->drawnOnWhite(size), red), expected);
 }
 
 // A black pen, and brushes red (slot 0), blue (1) and green (2); every case
@@ -254,7 +405,7 @@ void WmfRendererTest::savesAndRestoresState()
 {
     QFETCH(QByteArray, records);
     QFETCH(QRgb, expected);
-    const QImage image = render(square().append(records).rectangle(40, 40, 60, 60).plain());
+    const QImage image = render(square().append(records).rectangle(40, 40, 60, 60).pixels());
     QCOMPARE(pixelAt(image, {50, 50}), expected);
 }
 
@@ -301,7 +452,7 @@ void WmfRendererTest::clips()
                                     .addBytes(Record::createRegion, region)
                                     .append(records)
                                     .rectangle(0, 0, 100, 100)
-                                    .plain());
+                                    .pixels());
     for (const QPoint point : painted)
         QVERIFY2(pixelAt(image, point) == red, qPrintable(QStringLiteral("%1, %2").arg(point.x()).arg(point.y())));
     for (const QPoint point : unpainted)
@@ -335,7 +486,7 @@ void WmfRendererTest::fillsWithHatchedBrushes()
                           .add(Record::setBkMode, {backgroundMode})
                           .add(Record::setBkColor, colour(green))
                           .rectangle(0, 0, 100, 100)
-                          .plain());
+                          .pixels());
     };
     const QImage transparentGaps = hatched(transparent);
     for (const QPoint step : lines)
@@ -361,7 +512,7 @@ void WmfRendererTest::fillsWithPatternBrush()
                                     .select(0)
                                     .select(1)
                                     .rectangle(0, 0, 100, 100)
-                                    .plain());
+                                    .pixels());
     for (const QPoint point : {QPoint(20, 20), QPoint(51, 36), QPoint(70, 77)}) {
         const QRgb here = pixelAt(image, point);
         QVERIFY(here == red || here == blue);
@@ -402,7 +553,7 @@ void WmfRendererTest::fillsByRasterOperation()
     QFETCH(QByteArray, records);
     QFETCH(QRgb, expected);
     const QImage image = render(
-        square().solid(red, 0).rectangle(0, 0, 100, 100).brush(brushSolid, blue).select(2).append(records).plain());
+        square().solid(red, 0).rectangle(0, 0, 100, 100).brush(brushSolid, blue).select(2).append(records).pixels());
     QCOMPARE(pixelAt(image, {50, 50}), expected);
     QCOMPARE(pixelAt(image, {20, 20}), red);
 }

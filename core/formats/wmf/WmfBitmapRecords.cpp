@@ -1,6 +1,7 @@
 #include "core/formats/wmf/WmfBitmapRecords.h"
 
 #include "core/formats/bitmap/DibImage.h"
+#include "core/formats/wmf/WmfFunction.h"
 #include "core/formats/wmf/WmfPainterStyles.h"
 #include "core/formats/wmf/WmfWorkCosts.h"
 
@@ -192,6 +193,20 @@ Blit blitOf(const WmfRecord &record)
 
 } // namespace
 
+qsizetype blitDestinationWord(const WmfRecord &record)
+{
+    switch (record.function()) {
+    case WmfFunction::stretchDib:
+        return 7;
+    case WmfFunction::dibStretchBlt:
+        return hasBitmap(record) ? 6 : 7;
+    case WmfFunction::dibBitBlt:
+        return hasBitmap(record) ? 4 : 5;
+    default: // a fill
+        return 2;
+    }
+}
+
 // A fill with the brush: an operation whose source is a bitmap takes the
 // brush for it.
 void playPatBlt(WmfPlayback &playback, const WmfRecord &record)
@@ -199,7 +214,7 @@ void playPatBlt(WmfPlayback &playback, const WmfRecord &record)
     Blit blit = blitOf(record);
     blit.operation.source = blit.operation.source == RasterOperation::Source::Bitmap ? RasterOperation::Source::Brush
                                                                                      : blit.operation.source;
-    readDestination(record, 2, blit);
+    readDestination(record, blitDestinationWord(record), blit);
     play(playback, blit);
 }
 
@@ -209,7 +224,7 @@ void playStretchDib(WmfPlayback &playback, const WmfRecord &record)
     blit.paletteIndexes = record.word(2) == dibPaletteColours;
     readSource(record, 3, blit);
     blit.sourceFromBottom = true;
-    readDestination(record, 7, blit);
+    readDestination(record, blitDestinationWord(record), blit);
     blit.bitmap = record.bytesFrom(11);
     play(playback, blit);
 }
@@ -218,7 +233,7 @@ void playDibStretchBlt(WmfPlayback &playback, const WmfRecord &record)
 {
     Blit blit = blitOf(record);
     readSource(record, 2, blit);
-    readDestination(record, hasBitmap(record) ? 6 : 7, blit);
+    readDestination(record, blitDestinationWord(record), blit);
     blit.bitmap = hasBitmap(record) ? record.bytesFrom(10) : QByteArrayView();
     play(playback, blit);
 }
@@ -227,7 +242,7 @@ void playDibStretchBlt(WmfPlayback &playback, const WmfRecord &record)
 void playDibBitBlt(WmfPlayback &playback, const WmfRecord &record)
 {
     Blit blit = blitOf(record);
-    readDestination(record, hasBitmap(record) ? 4 : 5, blit);
+    readDestination(record, blitDestinationWord(record), blit);
     blit.sourceX = record.signedWord(3);
     blit.sourceY = record.signedWord(2);
     blit.sourceWidth = blit.width;

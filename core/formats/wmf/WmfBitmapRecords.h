@@ -9,3 +9,7 @@ void playPatBlt(WmfPlayback &playback, const WmfRecord &record);
 void playStretchDib(WmfPlayback &playback, const WmfRecord &record);
 void playDibStretchBlt(WmfPlayback &playback, const WmfRecord &record);
 void playDibBitBlt(WmfPlayback &playback, const WmfRecord &record);
+
+// Where the destination (height, width, y, x) of a record of the family
+// starts among its words.
+qsizetype blitDestinationWord(const WmfRecord &record);

@@ -1,5 +1,6 @@
 #include "core/formats/wmf/WmfFrame.h"
 
+#include "core/formats/wmf/WmfDrawingBounds.h"
 #include "core/formats/wmf/WmfFunction.h"
 #include "core/formats/wmf/WmfRecordReader.h"
 
@@ -8,7 +9,10 @@
 
 namespace {
 
-// What most writers mean by a placeable header that gives no units.
+// The logical units of an inch when a placeable header gives none, and of
+// a plain metafile's window: what most writers mean, and what makes the
+// extents of real plain files (a formula 4800 by 1792 units) the size they
+// were drawn at.
 constexpr int defaultUnitsPerInch = 1440;
 
 struct Window {
@@ -46,33 +50,90 @@ std::optional<Window> recordedWindow(QByteArrayView records)
     return Window{origin.value_or(QPointF()), *extent};
 }
 
+// The picture's size for `units` of the device: at 96 pixels an inch,
+// shrunk to the cap when a side is longer.
+QSize pictureSize(QSizeF units, qreal unitsPerInch, int maxSide)
+{
+    const QSizeF natural = units * (wmfPixelsPerInch / unitsPerInch);
+    const qreal shrink = std::min(1.0, maxSide / std::max(natural.width(), natural.height()));
+    return QSize(std::max(1, int(std::lround(natural.width() * shrink))),
+                 std::max(1, int(std::lround(natural.height() * shrink))));
+}
+
+// Shows `area` of the device on the whole picture.
+void show(WmfFrame &frame, const QRectF &area)
+{
+    frame.device.pictureOrigin = area.topLeft();
+    frame.device.pixelsPerUnit = QPointF(frame.size.width() / area.width(), frame.size.height() / area.height());
+}
+
+QSizeF magnitude(QSizeF extent)
+{
+    return QSizeF(std::abs(extent.width()), std::abs(extent.height()));
+}
+
+// Where the records draw on the frame's device. A side of no extent gets a
+// device unit, so that a single line still shows.
+std::optional<QRectF> drawingBounds(const WmfFrame &frame, QByteArrayView records)
+{
+    WmfFrame measuring = frame;
+    measuring.device.pictureOrigin = QPointF();
+    measuring.device.pixelsPerUnit = QPointF(1, 1);
+    auto bounds = wmfDrawingBounds(records, measuring.initialMapping());
+    if (bounds) {
+        bounds->setWidth(std::max<qreal>(bounds->width(), 1));
+        bounds->setHeight(std::max<qreal>(bounds->height(), 1));
+    }
+    return bounds;
+}
+
+bool holds(QSizeF area, const QRectF &bounds)
+{
+    return bounds.left() >= 0 && bounds.top() >= 0 && bounds.right() <= area.width()
+        && bounds.bottom() <= area.height();
+}
+
 } // namespace
 
 WmfMapping WmfFrame::initialMapping() const
 {
-    const QPointF pictureScale(size.width() / naturalSize.width(), size.height() / naturalSize.height());
-    return WmfMapping(WmfMapping::Mode::Anisotropic, windowOrigin, windowExtent, naturalSize, pictureScale);
+    return WmfMapping(device, windowOrigin, windowExtent, viewportExtent);
 }
 
+// A placeable picture whose drawing reaches out of its box shows the whole
+// drawing on the box's size, as Windows plays it.
 std::optional<WmfFrame> findWmfFrame(const WmfHeader &header, QByteArrayView records, int maxSide)
 {
-    std::optional<Window> window = header.placeable ? placeableWindow(*header.placeable) : std::nullopt;
-    qreal pixelsPerUnit = 1;
-    if (window) {
-        const int unitsPerInch = header.placeable->unitsPerInch ? header.placeable->unitsPerInch : defaultUnitsPerInch;
-        pixelsPerUnit = wmfPixelsPerInch / unitsPerInch;
-    } else {
-        window = recordedWindow(records);
-    }
-    if (!window)
-        return std::nullopt;
-
+    const auto &placeable = header.placeable;
+    const qreal unitsPerInch = placeable && placeable->unitsPerInch ? placeable->unitsPerInch : defaultUnitsPerInch;
     WmfFrame frame;
-    frame.windowOrigin = window->origin;
-    frame.windowExtent = window->extent;
-    frame.naturalSize = QSizeF(std::abs(window->extent.width()), std::abs(window->extent.height())) * pixelsPerUnit;
-    const qreal shrink = std::min(1.0, maxSide / std::max(frame.naturalSize.width(), frame.naturalSize.height()));
-    frame.size = QSize(std::max(1, int(std::lround(frame.naturalSize.width() * shrink))),
-                       std::max(1, int(std::lround(frame.naturalSize.height() * shrink))));
+    if (const auto box = placeable ? placeableWindow(*placeable) : std::nullopt) {
+        frame.windowOrigin = box->origin;
+        frame.windowExtent = box->extent;
+        frame.viewportExtent = magnitude(box->extent);
+        frame.device.unitsPerInch = unitsPerInch;
+        frame.size = pictureSize(frame.viewportExtent, unitsPerInch, maxSide);
+        const auto drawn = drawingBounds(frame, records);
+        show(frame, drawn && !holds(frame.viewportExtent, *drawn) ? *drawn : QRectF(QPointF(), frame.viewportExtent));
+        return frame;
+    }
+    frame.device.unitsPerInch = wmfPixelsPerInch;
+    if (const auto window = recordedWindow(records)) {
+        frame.windowOrigin = window->origin;
+        frame.windowExtent = window->extent;
+        frame.viewportExtent = magnitude(window->extent) * (wmfPixelsPerInch / unitsPerInch);
+        frame.size = pictureSize(frame.viewportExtent, wmfPixelsPerInch, maxSide);
+        show(frame, QRectF(QPointF(), frame.viewportExtent));
+        return frame;
+    }
+    // Without a window, a unit is taken at 1440 an inch until the records
+    // set a mapping of their own, and the picture is what they draw.
+    frame.windowExtent = QSizeF(unitsPerInch, unitsPerInch);
+    frame.viewportExtent = QSizeF(wmfPixelsPerInch, wmfPixelsPerInch);
+    const auto drawn = drawingBounds(frame, records);
+    if (!drawn)
+        return std::nullopt;
+    frame.size = pictureSize(drawn->size(), wmfPixelsPerInch, maxSide);
+    show(frame, *drawn);
     return frame;
 }

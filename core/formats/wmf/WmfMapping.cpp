@@ -10,22 +10,20 @@ namespace {
 // no scale overflows.
 constexpr qreal maxExtent = 1 << 24;
 
-// Pixels per unit of the mapping modes of a fixed size.
-qreal fixedScale(WmfMapping::Mode mode)
+// Logical units an inch of the mapping modes of a fixed size.
+qreal unitsPerInch(WmfMapping::Mode mode)
 {
     switch (mode) {
     case WmfMapping::Mode::LoMetric:
-        return wmfPixelsPerInch / 254;
+        return 254;
     case WmfMapping::Mode::HiMetric:
-        return wmfPixelsPerInch / 2540;
+        return 2540;
     case WmfMapping::Mode::LoEnglish:
-        return wmfPixelsPerInch / 100;
+        return 100;
     case WmfMapping::Mode::HiEnglish:
-        return wmfPixelsPerInch / 1000;
-    case WmfMapping::Mode::Twips:
-        return wmfPixelsPerInch / 1440;
+        return 1000;
     default:
-        return 1;
+        return 1440;
     }
 }
 
@@ -56,13 +54,11 @@ qreal isotropic(qreal value, qreal other)
 
 } // namespace
 
-WmfMapping::WmfMapping(Mode mode, QPointF windowOrigin, QSizeF windowExtent, QSizeF viewportExtent,
-                       QPointF pictureScale)
-    : mode_(mode)
+WmfMapping::WmfMapping(const WmfDevice &device, QPointF windowOrigin, QSizeF windowExtent, QSizeF viewportExtent)
+    : device_(device)
     , windowOrigin_(windowOrigin)
     , windowExtent_(windowExtent)
     , viewportExtent_(viewportExtent)
-    , pictureScale_(pictureScale)
 {
     update();
 }
@@ -72,6 +68,13 @@ void WmfMapping::setMode(int mode)
     if (mode < int(Mode::Text) || mode > int(Mode::Anisotropic))
         return;
     mode_ = Mode(mode);
+    if (mode_ == Mode::Text) {
+        windowExtent_ = viewportExtent_ = QSizeF(1, 1);
+    } else if (!extentsFree()) {
+        const qreal units = unitsPerInch(mode_);
+        windowExtent_ = QSizeF(units, units);
+        viewportExtent_ = QSizeF(device_.unitsPerInch, -device_.unitsPerInch);
+    }
     update();
 }
 
@@ -88,7 +91,7 @@ void WmfMapping::offsetWindowOrigin(QPointF offset)
 
 void WmfMapping::setWindowExtent(QSizeF extent)
 {
-    if (!isUsableExtent(extent))
+    if (!extentsFree() || !isUsableExtent(extent))
         return;
     windowExtent_ = extent;
     update();
@@ -113,7 +116,7 @@ void WmfMapping::offsetViewportOrigin(QPointF offset)
 
 void WmfMapping::setViewportExtent(QSizeF extent)
 {
-    if (!isUsableExtent(extent))
+    if (!extentsFree() || !isUsableExtent(extent))
         return;
     viewportExtent_ = extent;
     update();
@@ -127,27 +130,16 @@ void WmfMapping::scaleViewportExtent(int xNumerator, int xDenominator, int yNume
 
 void WmfMapping::update()
 {
-    qreal xScale = 1;
-    qreal yScale = 1;
-    switch (mode_) {
-    case Mode::Text:
-        break;
-    case Mode::Isotropic:
-    case Mode::Anisotropic:
-        xScale = viewportExtent_.width() / windowExtent_.width();
-        yScale = viewportExtent_.height() / windowExtent_.height();
-        if (mode_ == Mode::Isotropic) {
-            const qreal x = xScale;
-            xScale = isotropic(xScale, yScale);
-            yScale = isotropic(yScale, x);
-        }
-        break;
-    default: // the fixed sizes, y up
-        xScale = fixedScale(mode_);
-        yScale = -xScale;
+    qreal xScale = viewportExtent_.width() / windowExtent_.width();
+    qreal yScale = viewportExtent_.height() / windowExtent_.height();
+    if (mode_ == Mode::Isotropic) {
+        const qreal x = xScale;
+        xScale = isotropic(xScale, yScale);
+        yScale = isotropic(yScale, x);
     }
-    xScale_ = xScale * pictureScale_.x();
-    yScale_ = yScale * pictureScale_.y();
-    xOffset_ = (viewportOrigin_.x() - windowOrigin_.x() * xScale) * pictureScale_.x();
-    yOffset_ = (viewportOrigin_.y() - windowOrigin_.y() * yScale) * pictureScale_.y();
+    const QPointF scale = device_.pixelsPerUnit;
+    xScale_ = xScale * scale.x();
+    yScale_ = yScale * scale.y();
+    xOffset_ = (viewportOrigin_.x() - windowOrigin_.x() * xScale - device_.pictureOrigin.x()) * scale.x();
+    yOffset_ = (viewportOrigin_.y() - windowOrigin_.y() * yScale - device_.pictureOrigin.y()) * scale.y();
 }

@@ -7,14 +7,24 @@
 // were made for.
 constexpr qreal wmfPixelsPerInch = 96;
 
+// The device a metafile is played on, as far as the mapping needs it: how
+// many of its units make an inch, which the mapping modes of a fixed size
+// are measured against, and how its units become the picture's pixels.
+struct WmfDevice {
+    qreal unitsPerInch = wmfPixelsPerInch;
+    QPointF pictureOrigin;          // the device point at the picture's top-left corner
+    QPointF pixelsPerUnit = {1, 1}; // of the picture, along each axis
+};
+
 // How a metafile's logical coordinates become the picture's pixels: the
-// mapping mode with its window and viewport, then the picture's own scale
-// (which shrinks pictures larger than the size cap). Viewport coordinates
-// are pixels of the picture at its natural size.
+// mapping mode maps the window onto the viewport, which lies on the device,
+// and the device is shown on the picture. Like a device context, the modes
+// of a fixed size and the text mode set both extents, which the records
+// can change only in the two modes that leave them free.
 class WmfMapping {
 public:
     enum class Mode {
-        Text = 1,   // a logical unit is a pixel, y down
+        Text = 1,   // a logical unit is a device unit, y down
         LoMetric,   // 0.1 mm, y up
         HiMetric,   // 0.01 mm
         LoEnglish,  // 0.01 inch
@@ -24,7 +34,10 @@ public:
         Anisotropic // window to viewport
     };
 
-    WmfMapping(Mode mode, QPointF windowOrigin, QSizeF windowExtent, QSizeF viewportExtent, QPointF pictureScale);
+    // As a player sets the device context up before the records change
+    // it: the anisotropic mode, the window on the viewport at the device's
+    // origin.
+    WmfMapping(const WmfDevice &device, QPointF windowOrigin, QSizeF windowExtent, QSizeF viewportExtent);
 
     // Values outside the enumeration are ignored.
     void setMode(int mode);
@@ -37,6 +50,7 @@ public:
     void setViewportExtent(QSizeF extent);
     void scaleViewportExtent(int xNumerator, int xDenominator, int yNumerator, int yDenominator);
 
+    // The picture's pixel at a logical point.
     QPointF toDevice(QPointF logical) const
     {
         return {logical.x() * xScale_ + xOffset_, logical.y() * yScale_ + yOffset_};
@@ -47,14 +61,15 @@ public:
     qreal yScale() const { return yScale_; }
 
 private:
+    bool extentsFree() const { return mode_ == Mode::Isotropic || mode_ == Mode::Anisotropic; }
     void update();
 
-    Mode mode_;
+    WmfDevice device_;
+    Mode mode_ = Mode::Anisotropic;
     QPointF windowOrigin_;
     QSizeF windowExtent_;
     QPointF viewportOrigin_;
     QSizeF viewportExtent_;
-    QPointF pictureScale_;
     qreal xScale_ = 1;
     qreal yScale_ = 1;
     qreal xOffset_ = 0;

@@ -1,5 +1,6 @@
 #include "core/formats/wmf/WmfPainterStyles.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -56,22 +57,57 @@ Qt::PenJoinStyle joinStyle(quint16 style)
     }
 }
 
-QFont::StyleHint styleHint(quint8 pitchAndFamily)
+// The kind of font the family bits ask for, as a style hint and as the
+// generic name fontconfig knows it by.
+struct GenericFamily {
+    QFont::StyleHint hint = QFont::AnyStyle;
+    const char *name = nullptr;
+};
+
+GenericFamily genericFamily(quint8 pitchAndFamily)
 {
     switch (pitchAndFamily >> 4) {
     case 1:
-        return QFont::Serif;
+        return {QFont::Serif, "serif"};
     case 2:
-        return QFont::SansSerif;
+        return {QFont::SansSerif, "sans-serif"};
     case 3:
-        return QFont::TypeWriter;
+        return {QFont::TypeWriter, "monospace"};
     case 4:
-        return QFont::Cursive;
+        return {QFont::Cursive, "cursive"};
     case 5:
-        return QFont::Decorative;
+        return {QFont::Decorative, "fantasy"};
     default:
-        return QFont::AnyStyle;
+        return {};
     }
+}
+
+// The family fontconfig gives for a name it knows nothing of.
+QString fallbackFamily()
+{
+    static const QString family = QFontInfo(QFont(QStringLiteral("\u2060 no such face"))).family();
+    return family;
+}
+
+// A face is looked for by name first, so that fontconfig's aliases pick
+// the fonts made to stand in for it (a font of the same widths for "Times
+// New Roman" or "Arial"); the family bits only hint at a kind of font when
+// the name is missing or unknown, as a hint would also lead fontconfig past
+// those aliases to a generic font. An empty name would be the desktop's
+// font, whatever the bits say. A face that fontconfig gives the font it
+// gives for any unknown name counts as unknown.
+void chooseFamily(QFont &result, const WmfFont &font)
+{
+    if (!font.faceName.isEmpty()) {
+        result.setFamily(font.faceName);
+        const QString resolved = QFontInfo(result).family();
+        if (resolved != fallbackFamily() || resolved.compare(font.faceName, Qt::CaseInsensitive) == 0)
+            return;
+    }
+    const GenericFamily generic = genericFamily(font.pitchAndFamily);
+    if (generic.name)
+        result.setFamily(QString::fromLatin1(generic.name));
+    result.setStyleHint(generic.hint);
 }
 
 int clampedPixels(qreal pixels)
@@ -119,9 +155,7 @@ QBrush painterBrush(const WmfBrush &brush)
 QFont painterFont(const WmfFont &font, qreal pixelsPerUnit)
 {
     QFont result;
-    if (!font.faceName.isEmpty())
-        result.setFamily(font.faceName);
-    result.setStyleHint(styleHint(font.pitchAndFamily));
+    chooseFamily(result, font);
     result.setFixedPitch((font.pitchAndFamily & 3) == fixedPitch);
     if (font.weight > 0)
         result.setWeight(QFont::Weight(std::clamp(font.weight, 1, 1000)));

@@ -30,8 +30,9 @@ public:
     static std::optional<WmfPicture> read(QByteArray bytes);
 
     // Pixels at 96 an inch: the placeable header's bounding box in its
-    // units per inch, or a plain metafile's window extent as pixels; scaled
-    // down to maxSide when a side is longer.
+    // units per inch, or a plain metafile's window at 1440 units an inch or
+    // what it draws (see WmfFrame.h); scaled down to maxSide when a side is
+    // longer.
     QSize size() const { return frame_.size; }
 
     // Draws the picture with its top-left corner at the painter's origin,

@@ -16,7 +16,8 @@ using Player = void (*)(WmfPlayback &, const WmfRecord &);
 
 // A player reads the first `words` parameter words of its record without
 // looking, so a shorter record is left out. Create records take their slot
-// however short they are, and records of varying length check themselves.
+// however short they are, and records of varying length and those of the
+// mapping check themselves.
 struct Entry {
     quint16 function;
     quint8 words;
@@ -30,7 +31,7 @@ constexpr Entry players[] = {
     {saveDc, 0, playSaveDc},
     {createPalette, 0, playCreatePalette},
     {setBkMode, 1, playSetBkMode},
-    {setMapMode, 1, playSetMapMode},
+    {setMapMode, 0, playMappingRecord},
     {setPolyFillMode, 1, playSetPolyFillMode},
     {restoreDc, 1, playRestoreDc},
     {selectClipRegion, 1, playSelectClipRegion},
@@ -41,12 +42,12 @@ constexpr Entry players[] = {
     {createPatternBrush, 0, playCreatePatternBrush},
     {setBkColor, 2, playSetBkColor},
     {setTextColor, 2, playSetTextColor},
-    {setWindowOrg, 2, playSetWindowOrg},
-    {setWindowExt, 2, playSetWindowExt},
-    {setViewportOrg, 2, playSetViewportOrg},
-    {setViewportExt, 2, playSetViewportExt},
-    {offsetWindowOrg, 2, playOffsetWindowOrg},
-    {offsetViewportOrg, 2, playOffsetViewportOrg},
+    {setWindowOrg, 0, playMappingRecord},
+    {setWindowExt, 0, playMappingRecord},
+    {setViewportOrg, 0, playMappingRecord},
+    {setViewportExt, 0, playMappingRecord},
+    {offsetWindowOrg, 0, playMappingRecord},
+    {offsetViewportOrg, 0, playMappingRecord},
     {lineTo, 2, playLineTo},
     {moveTo, 2, playMoveTo},
     {offsetClipRgn, 2, playOffsetClipRgn},
@@ -55,8 +56,8 @@ constexpr Entry players[] = {
     {createBrushIndirect, 0, playCreateBrushIndirect},
     {polygon, 1, playPolygon},
     {polyline, 1, playPolyline},
-    {scaleWindowExt, 4, playScaleWindowExt},
-    {scaleViewportExt, 4, playScaleViewportExt},
+    {scaleWindowExt, 0, playMappingRecord},
+    {scaleViewportExt, 0, playMappingRecord},
     {excludeClipRect, 4, playExcludeClipRect},
     {intersectClipRect, 4, playIntersectClipRect},
     {ellipse, 4, playEllipse},

@@ -1,5 +1,7 @@
 #include "core/formats/wmf/WmfStateRecords.h"
 
+#include "core/formats/wmf/WmfMappingRecords.h"
+
 namespace {
 
 constexpr quint16 transparentBackground = 1;
@@ -9,16 +11,6 @@ constexpr quint16 windingFill = 2;
 QPointF pointAt(const WmfRecord &record, qsizetype index)
 {
     return QPointF(record.signedWord(index + 1), record.signedWord(index));
-}
-
-QSizeF extentAt(const WmfRecord &record, qsizetype index)
-{
-    return QSizeF(record.signedWord(index + 1), record.signedWord(index));
-}
-
-WmfMapping &changeMapping(WmfPlayback &playback)
-{
-    return playback.change(WmfPlayback::MappingChange).mapping;
 }
 
 } // namespace
@@ -34,53 +26,9 @@ void playRestoreDc(WmfPlayback &playback, const WmfRecord &record)
         playback.change(WmfPlayback::AllChanges);
 }
 
-void playSetMapMode(WmfPlayback &playback, const WmfRecord &record)
+void playMappingRecord(WmfPlayback &playback, const WmfRecord &record)
 {
-    changeMapping(playback).setMode(record.word(0));
-}
-
-void playSetWindowOrg(WmfPlayback &playback, const WmfRecord &record)
-{
-    changeMapping(playback).setWindowOrigin(pointAt(record, 0));
-}
-
-void playSetWindowExt(WmfPlayback &playback, const WmfRecord &record)
-{
-    changeMapping(playback).setWindowExtent(extentAt(record, 0));
-}
-
-void playSetViewportOrg(WmfPlayback &playback, const WmfRecord &record)
-{
-    changeMapping(playback).setViewportOrigin(pointAt(record, 0));
-}
-
-void playSetViewportExt(WmfPlayback &playback, const WmfRecord &record)
-{
-    changeMapping(playback).setViewportExtent(extentAt(record, 0));
-}
-
-void playOffsetWindowOrg(WmfPlayback &playback, const WmfRecord &record)
-{
-    changeMapping(playback).offsetWindowOrigin(pointAt(record, 0));
-}
-
-void playOffsetViewportOrg(WmfPlayback &playback, const WmfRecord &record)
-{
-    changeMapping(playback).offsetViewportOrigin(pointAt(record, 0));
-}
-
-// Both scale records hold the y denominator, y numerator, x denominator and
-// x numerator, in that order.
-void playScaleWindowExt(WmfPlayback &playback, const WmfRecord &record)
-{
-    changeMapping(playback).scaleWindowExtent(record.signedWord(3), record.signedWord(2), record.signedWord(1),
-                                              record.signedWord(0));
-}
-
-void playScaleViewportExt(WmfPlayback &playback, const WmfRecord &record)
-{
-    changeMapping(playback).scaleViewportExtent(record.signedWord(3), record.signedWord(2), record.signedWord(1),
-                                                record.signedWord(0));
+    applyWmfMappingRecord(playback.change(WmfPlayback::MappingChange).mapping, record);
 }
 
 void playSetBkColor(WmfPlayback &playback, const WmfRecord &record)

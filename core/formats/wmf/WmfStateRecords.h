@@ -9,15 +9,8 @@
 void playSaveDc(WmfPlayback &playback, const WmfRecord &record);
 void playRestoreDc(WmfPlayback &playback, const WmfRecord &record);
 
-void playSetMapMode(WmfPlayback &playback, const WmfRecord &record);
-void playSetWindowOrg(WmfPlayback &playback, const WmfRecord &record);
-void playSetWindowExt(WmfPlayback &playback, const WmfRecord &record);
-void playSetViewportOrg(WmfPlayback &playback, const WmfRecord &record);
-void playSetViewportExt(WmfPlayback &playback, const WmfRecord &record);
-void playOffsetWindowOrg(WmfPlayback &playback, const WmfRecord &record);
-void playOffsetViewportOrg(WmfPlayback &playback, const WmfRecord &record);
-void playScaleWindowExt(WmfPlayback &playback, const WmfRecord &record);
-void playScaleViewportExt(WmfPlayback &playback, const WmfRecord &record);
+// The mapping mode, the window and the viewport.
+void playMappingRecord(WmfPlayback &playback, const WmfRecord &record);
 
 void playSetBkColor(WmfPlayback &playback, const WmfRecord &record);
 void playSetBkMode(WmfPlayback &playback, const WmfRecord &record);

@@ -22,7 +22,7 @@ constexpr qreal maxPosition = 1 << 24;
 constexpr quint16 optionOpaque = 0x0002;
 constexpr quint16 optionClipped = 0x0004;
 constexpr quint16 optionGlyphIndexes = 0x0010;
-constexpr quint16 optionSpacingPairs = 0x2000; // x and y for each character, which is not read
+constexpr quint16 optionSpacingPairs = 0x2000; // an x and a y advance for each character
 
 // One text record, read.
 struct TextRun {
@@ -30,7 +30,7 @@ struct TextRun {
     QByteArrayView bytes;
     quint16 options = 0;
     QRect box;              // device pixels; with optionOpaque or optionClipped
-    QByteArrayView spacing; // a logical x advance for each byte, when the record has them
+    QByteArrayView spacing; // logical advances for each byte, when the record has them: x, or x and y
 };
 
 // Text is stored padded to a whole number of words.
@@ -70,8 +70,9 @@ std::optional<TextRun> readExtTextOut(WmfPlayback &playback, const WmfRecord &re
         return std::nullopt;
     run.bytes = record.bytesFrom(textWord).first(length);
     const qsizetype spacingWord = textWord + wordsOf(length);
-    if (!(run.options & optionSpacingPairs) && record.hasWords(spacingWord + length))
-        run.spacing = record.bytesFrom(spacingWord).first(2 * length);
+    const qsizetype spacingWords = run.options & optionSpacingPairs ? 2 * length : length;
+    if (record.hasWords(spacingWord + spacingWords))
+        run.spacing = record.bytesFrom(spacingWord).first(2 * spacingWords);
     return run;
 }
 
@@ -100,19 +101,22 @@ QPointF textOrigin(quint16 align, qreal width, const QFontMetricsF &metrics)
     return origin;
 }
 
-// The x of each character from the text's start, in pixels, from the
-// record's spacing; empty when there is none or the characters are not one
-// a byte.
-QList<qreal> characterOffsets(const TextRun &run, const QString &text, qreal pixelsPerUnit)
+// Where each character starts from the text's start, in pixels along the
+// text and across it (a y advance is up the characters), from the record's
+// spacing; empty when there is none or the characters are not one a byte.
+QList<QPointF> characterOffsets(const TextRun &run, const QString &text, const WmfMapping &mapping)
 {
-    QList<qreal> offsets;
+    QList<QPointF> offsets;
     if (run.spacing.isEmpty() || text.size() != run.bytes.size())
         return offsets;
     const WmfRecord spacing(0, run.spacing); // read as words
-    qreal x = 0;
+    const bool pairs = run.options & optionSpacingPairs;
+    QPointF at;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        offsets.append(x);
-        x += spacing.signedWord(i) * pixelsPerUnit;
+        offsets.append(at);
+        const qsizetype word = pairs ? 2 * i : i;
+        at += QPointF(spacing.signedWord(word) * std::abs(mapping.xScale()),
+                      pairs ? -spacing.signedWord(word + 1) * std::abs(mapping.yScale()) : 0);
     }
     return offsets; // one more than the characters: the end of the text
 }
@@ -125,14 +129,14 @@ void fillBox(WmfPlayback &playback, const TextRun &run)
     playback.painter().fillRect(run.box, playback.state().backgroundColour);
 }
 
-void drawCharacters(QPainter &painter, QPointF origin, const QString &text, const QList<qreal> &offsets)
+void drawCharacters(QPainter &painter, QPointF origin, const QString &text, const QList<QPointF> &offsets)
 {
     if (offsets.isEmpty()) {
         painter.drawText(origin, text);
         return;
     }
     for (qsizetype i = 0; i < text.size(); ++i)
-        painter.drawText(origin + QPointF(offsets[i], 0), QString(text[i]));
+        painter.drawText(origin + offsets[i], QString(text[i]));
 }
 
 // With the current position, the text starts (or ends, or is centred) at
@@ -161,10 +165,10 @@ void drawText(WmfPlayback &playback, const TextRun &run)
 
     playback.useTextStyle();
     const QFontMetricsF &metrics = playback.fontMetrics();
-    const QList<qreal> offsets = characterOffsets(run, text, std::abs(state.mapping.xScale()));
+    const QList<QPointF> offsets = characterOffsets(run, text, state.mapping);
     if (!playback.spend(textCost(playback, text.size())))
         return;
-    const qreal width = offsets.isEmpty() ? metrics.horizontalAdvance(text) : offsets.last();
+    const qreal width = offsets.isEmpty() ? metrics.horizontalAdvance(text) : offsets.last().x();
 
     QPainter &painter = playback.painter();
     const qreal angle = state.font.escapement / 10.0;
