@@ -50,15 +50,17 @@ void WmfRendererTest::pictureSize_data()
         << square().placeable(0, 0, 0, 0, 1440) << QSize(7, 7);
     QTest::newRow("plain: the window at 1440 units an inch")
         << WmfWriter().window(5, 5, 4800, 1792).plain() << QSize(320, 119);
+    QTest::newRow("plain: a window under an inch at 1440 units is in pixels")
+        << WmfWriter().window(0, 0, 443, 182).plain() << QSize(443, 182);
     QTest::newRow("plain: y up") << WmfWriter().window(0, 80, 1800, -1200).plain() << QSize(120, 80);
-    QTest::newRow("plain without a window: what it draws")
-        << WmfWriter().rectangle(150, 300, 1650, 1200).plain() << QSize(100, 60);
+    QTest::newRow("plain without a window: what it draws, a unit a pixel")
+        << WmfWriter().rectangle(15, 30, 115, 90).plain() << QSize(100, 60);
     QTest::newRow("plain without a window, text mode: pixels")
         << WmfWriter().add(Record::setMapMode, {1}).rectangle(10, 20, 110, 70).plain() << QSize(100, 50);
     QTest::newRow("plain without a window, 0.01 mm")
         << WmfWriter().add(Record::setMapMode, {3}).rectangle(0, 0, 2540, -1270).plain() << QSize(96, 48);
     QTest::newRow("plain without a window, a line across")
-        << WmfWriter().add(Record::moveTo, {0, 0}).add(Record::lineTo, {0, 1500}).plain() << QSize(100, 1);
+        << WmfWriter().add(Record::moveTo, {0, 0}).add(Record::lineTo, {0, 100}).plain() << QSize(100, 1);
     QTest::newRow("plain without a window, a pixel")
         << WmfWriter().add(Record::setPixel, colour(red) + QList<int>{40, 30}).plain() << QSize(1, 1);
     QTest::newRow("plain without a window, far and wide: capped")
@@ -280,9 +282,9 @@ void WmfRendererTest::mapsThroughTheViewport()
     QCOMPARE(boundsOf(render(file), red), expected);
 }
 
-// What a plain file without a window draws fills its picture; so does the
-// drawing of a placeable file that reaches out of its box, on the box's
-// size (as Windows shows such a picture), unless a clip holds it in.
+// What a plain file without a window draws fills its picture. A placeable
+// file that draws out of its box shows the box and the whole drawing on
+// the box's size, unless a clip holds the drawing in.
 void WmfRendererTest::framesTheDrawing_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -291,23 +293,23 @@ void WmfRendererTest::framesTheDrawing_data()
 
     auto red = [] { return WmfWriter().solid(::red, 0); };
     QTest::newRow("plain without a window")
-        << red().rectangle(150, 300, 1650, 1200).plain() << QSize(100, 60) << QRect(0, 0, 100, 60);
+        << red().rectangle(15, 30, 115, 90).plain() << QSize(100, 60) << QRect(0, 0, 100, 60);
     QTest::newRow("plain without a window, y up")
         << red().add(Record::setMapMode, {6}).rectangle(150, -300, 1650, -1200).plain() << QSize(100, 60)
         << QRect(0, 0, 100, 60);
     QTest::newRow("plain, a part drawn in a mapping of its own") << red()
-                                                                        .rectangle(0, 0, 1500, 1500)
-                                                                        .add(Record::setMapMode, {1})
+                                                                        .rectangle(0, 0, 100, 100)
+                                                                        .add(Record::setMapMode, {6})
                                                                         .add(Record::setBkMode, {1})
-                                                                        .rectangle(100, 100, 150, 150)
+                                                                        .rectangle(1500, -1500, 2250, -2250)
                                                                         .plain()
                                                                  << QSize(150, 150) << QRect(0, 0, 150, 150);
     QTest::newRow("placeable, within its box")
         << red().rectangle(720, 720, 1440, 1440).placeable(0, 0, 1440, 1440, 1440) << QSize(96, 96)
         << QRect(48, 48, 48, 48);
-    QTest::newRow("placeable, out of its box: all of the drawing")
+    QTest::newRow("placeable, out of its box: the box and all of the drawing")
         << red().rectangle(720, 720, 2160, 2880).placeable(0, 0, 1440, 1440, 1440) << QSize(96, 96)
-        << QRect(0, 0, 96, 96);
+        << QRect(32, 24, 64, 72);
     QTest::newRow("placeable, out of its box but clipped to it")
         << red()
                .add(Record::intersectClipRect, {1440, 1440, 0, 0})

@@ -50,6 +50,21 @@ std::optional<Window> recordedWindow(QByteArrayView records)
     return Window{origin.value_or(QPointF()), *extent};
 }
 
+QSizeF magnitude(QSizeF extent)
+{
+    return QSizeF(std::abs(extent.width()), std::abs(extent.height()));
+}
+
+// Writers that size a plain file's window in twips give extents in the
+// thousands; a window that would be less than an inch at that scale was
+// drawn in screen pixels (a window of 443 by 182 is not a picture of 30
+// by 12 pixels).
+qreal plainWindowUnitsPerInch(QSizeF extent)
+{
+    const QSizeF units = magnitude(extent);
+    return std::max(units.width(), units.height()) < defaultUnitsPerInch ? wmfPixelsPerInch : defaultUnitsPerInch;
+}
+
 // The picture's size for `units` of the device: at 96 pixels an inch,
 // shrunk to the cap when a side is longer.
 QSize pictureSize(QSizeF units, qreal unitsPerInch, int maxSide)
@@ -65,11 +80,6 @@ void show(WmfFrame &frame, const QRectF &area)
 {
     frame.device.pictureOrigin = area.topLeft();
     frame.device.pixelsPerUnit = QPointF(frame.size.width() / area.width(), frame.size.height() / area.height());
-}
-
-QSizeF magnitude(QSizeF extent)
-{
-    return QSizeF(std::abs(extent.width()), std::abs(extent.height()));
 }
 
 // Where the records draw on the frame's device. A side of no extent gets a
@@ -100,8 +110,9 @@ WmfMapping WmfFrame::initialMapping() const
     return WmfMapping(device, windowOrigin, windowExtent, viewportExtent);
 }
 
-// A placeable picture whose drawing reaches out of its box shows the whole
-// drawing on the box's size, as Windows plays it.
+// A placeable picture whose drawing reaches out of its box shows the box
+// and the whole drawing together on the box's size, so that nothing is cut
+// off and what lies in the box keeps its place when only an edge is out.
 std::optional<WmfFrame> findWmfFrame(const WmfHeader &header, QByteArrayView records, int maxSide)
 {
     const auto &placeable = header.placeable;
@@ -114,22 +125,27 @@ std::optional<WmfFrame> findWmfFrame(const WmfHeader &header, QByteArrayView rec
         frame.device.unitsPerInch = unitsPerInch;
         frame.size = pictureSize(frame.viewportExtent, unitsPerInch, maxSide);
         const auto drawn = drawingBounds(frame, records);
-        show(frame, drawn && !holds(frame.viewportExtent, *drawn) ? *drawn : QRectF(QPointF(), frame.viewportExtent));
+        const QRectF whole(QPointF(), frame.viewportExtent);
+        show(frame, drawn && !holds(frame.viewportExtent, *drawn) ? whole.united(*drawn) : whole);
         return frame;
     }
     frame.device.unitsPerInch = wmfPixelsPerInch;
     if (const auto window = recordedWindow(records)) {
         frame.windowOrigin = window->origin;
         frame.windowExtent = window->extent;
-        frame.viewportExtent = magnitude(window->extent) * (wmfPixelsPerInch / unitsPerInch);
+        const qreal windowUnitsPerInch = placeable && placeable->unitsPerInch
+                                             ? placeable->unitsPerInch
+                                             : plainWindowUnitsPerInch(window->extent);
+        frame.viewportExtent = magnitude(window->extent) * (wmfPixelsPerInch / windowUnitsPerInch);
         frame.size = pictureSize(frame.viewportExtent, wmfPixelsPerInch, maxSide);
         show(frame, QRectF(QPointF(), frame.viewportExtent));
         return frame;
     }
-    // Without a window, a unit is taken at 1440 an inch until the records
-    // set a mapping of their own, and the picture is what they draw.
-    frame.windowExtent = QSizeF(unitsPerInch, unitsPerInch);
-    frame.viewportExtent = QSizeF(wmfPixelsPerInch, wmfPixelsPerInch);
+    // Without a window, the player's mapping stays the text mode's, a unit
+    // a screen pixel, until the records set one of their own, and the
+    // picture is what they draw.
+    frame.windowExtent = QSizeF(1, 1);
+    frame.viewportExtent = QSizeF(1, 1);
     const auto drawn = drawingBounds(frame, records);
     if (!drawn)
         return std::nullopt;

@@ -17,8 +17,9 @@
 // extent records) is taken at 1440 units an inch, as a player that maps it
 // anisotropically would size it, while a mapping mode the records set
 // keeps its own unit, the text mode's being the screen's pixel. A plain
-// metafile without a window shows what it draws; a placeable header with
-// an empty box gives the units of the window.
+// metafile without a window shows what it draws, in the text mode's
+// pixels unless it sets a mapping; a placeable header with an empty box
+// gives the units of the window.
 struct WmfFrame {
     WmfDevice device;
     QPointF windowOrigin;
