@@ -59,6 +59,13 @@ void RtfReaderTest::text_data()
     QTest::newRow("\\bin without data") << QByteArray(R"({\rtf1 a\bin b})") << "ab";
     QTest::newRow("unknown starred destination")
         << QByteArray(R"({\rtf1 a{\*\somethingnew skipped {nested} text}b})") << "ab";
+    QTest::newRow("starred style reference mid-group")
+        << QByteArray(R"({\rtf1{\loch\f2\b0\*\cs7 The quick brown fox}, jumps})") << "The quick brown fox, jumps";
+    QTest::newRow("starred words known to start no destination")
+        << QByteArray(R"({\rtf1 a{\*\ds1 b}{\*\ts2 c}{\ul\*\ulc1 d}e})") << "abcde";
+    QTest::newRow("unknown starred word mid-group")
+        << QByteArray(R"({\rtf1 a{\b\*\somethingnew skipped}b})") << "ab";
+    QTest::newRow("starred known destination") << QByteArray(R"({\rtf1 a{\*\fldinst X}b})") << "ab";
     QTest::newRow("unknown group shows its text") << QByteArray(R"({\rtf1 a{\somethingnew shown}b})") << "ashownb";
     QTest::newRow("skipped destinations")
         << QByteArray(R"({\rtf1{\info{\title T}{\author A}}{\stylesheet{\s1 Heading;}}{\header H}{\footerl F})"

@@ -7,6 +7,9 @@
 // skipped whole.
 enum class RtfControl {
     Unknown,
+    // Known, and of no use to the reader: style references and the like,
+    // which writers mark with \* although they start no destination.
+    Ignored,
 
     // Destinations.
     FontTable,

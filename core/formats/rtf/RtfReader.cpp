@@ -29,7 +29,7 @@ struct GroupState {
     RtfCharacterProperties character;
     RtfParagraphProperties paragraph;
     int unicodeSkip = 1;  // \ucN: fallback characters after each \u
-    bool starred = false; // after \*: a destination the reader does not know skips the group
+    bool starred = false; // after \*, until the next word
 };
 
 bool isDestination(RtfControl control)
@@ -219,12 +219,14 @@ void Reader::handleControlWord(const RtfToken &token)
     if (word.control != RtfControl::UnicodeCharacter)
         endText();
     GroupState &group = state();
+    // \* marks the word after it: a destination the reader does not know
+    // skips its group, a word known to start none is dropped alone.
     if (group.starred) {
         group.starred = false;
-        if (!isDestination(word.control)) {
+        if (word.control == RtfControl::Unknown)
             group.destination = Destination::Skipped;
+        if (!isDestination(word.control))
             return;
-        }
     }
     if (isDestination(word.control)) {
         enterDestination(word.control, token.offset);
