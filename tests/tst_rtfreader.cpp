@@ -63,8 +63,7 @@ void RtfReaderTest::text_data()
         << QByteArray(R"({\rtf1{\loch\f2\b0\*\cs7 The quick brown fox}, jumps})") << "The quick brown fox, jumps";
     QTest::newRow("starred words known to start no destination")
         << QByteArray(R"({\rtf1 a{\*\ds1 b}{\*\ts2 c}{\ul\*\ulc1 d}e})") << "abcde";
-    QTest::newRow("unknown starred word mid-group")
-        << QByteArray(R"({\rtf1 a{\b\*\somethingnew skipped}b})") << "ab";
+    QTest::newRow("unknown starred word mid-group") << QByteArray(R"({\rtf1 a{\b\*\somethingnew skipped}b})") << "ab";
     QTest::newRow("starred known destination") << QByteArray(R"({\rtf1 a{\*\fldinst X}b})") << "ab";
     QTest::newRow("unknown group shows its text") << QByteArray(R"({\rtf1 a{\somethingnew shown}b})") << "ashownb";
     QTest::newRow("skipped destinations")
@@ -134,6 +133,24 @@ void RtfReaderTest::codePages_data()
     QTest::newRow("font \\cpg") << QByteArray(R"({\rtf1{\fonttbl{\f0\cpg1253 X;}}\f0\'e1})") << "α";
     QTest::newRow("default font's charset")
         << QByteArray(R"({\rtf1\deff1{\fonttbl{\f0 A;}{\f1\fcharset161 G;}}\'e1{\f0\'e1}\plain\'e1})") << "αáα";
+
+    const QByteArray symbolFonts =
+        R"({\rtf1{\fonttbl{\f0 Times;}{\f1\fcharset2 Symbol;}{\f2\fnil Symbol;}{\f3\fcharset2 Wingdings;})"
+        R"({\f4\fcharset2 Dingbats;}})";
+    QTest::newRow("Symbol bullet") << symbolFonts + R"(\f1\'b7\f0\'b7})"
+                                   << "•·";
+    QTest::newRow("Symbol by name, plain letters") << symbolFonts + R"(\f2 abg\'b9\'a5})"
+                                                   << "αβγ≠∞";
+    QTest::newRow("Symbol as private-use \\u") << symbolFonts + R"(\f1\u-3913\'b7 x\f0\u-3913?})"
+                                               << "• ξ\uf0b7";
+    QTest::newRow("Wingdings") << symbolFonts + R"(\f3\'a7\'d8\'fclqv\'a8})"
+                               << "▪➢✓●❑❖◻";
+    QTest::newRow("Wingdings outside the BMP") << symbolFonts + R"(\f3 1})"
+                                               << "\U0001F4C2";
+    QTest::newRow("Wingdings without an equivalent") << symbolFonts + R"(\f3\'27})"
+                                                     << "'";
+    QTest::newRow("other symbol charset fonts as Symbol") << symbolFonts + R"(\f4 p})"
+                                                          << "π";
 }
 
 void RtfReaderTest::codePages()
@@ -219,6 +236,12 @@ void RtfReaderTest::characterFormats_data()
                                    << "bold italic underline Times 12pt";
     QTest::newRow("plain resets") << "reset"
                                   << "Times 12pt";
+    QTest::newRow("all caps") << "capital"
+                              << "caps Times 12pt";
+    QTest::newRow("small caps") << "small"
+                                << "small-caps Times 12pt";
+    QTest::newRow("caps off") << "lower"
+                              << "Times 12pt";
     QTest::newRow("group end restores") << "after"
                                         << "italic underline Times 12pt";
 }
@@ -232,6 +255,7 @@ void RtfReaderTest::characterFormats()
 {\colortbl;\red255\green0\blue0;\red0\green0\blue255;\red0\green128\blue0;}
 plain {\b bold} {\i italic} {\ul under}{\uldb double}{\ul\ulnone none} {\strike struck} {\f1 arial} {\fs36 large}
 {\cf1 red} {\cf0 auto} {\cb2 shaded} {\highlight3 marked} {\super up} {\sub down}{\super\nosupersub level}
+{\caps capital} {\scaps small} {\caps\caps0 lower}
 \b\i\ul outer{\plain reset}\b0 after})");
     QCOMPARE(describe(formatOf(*result.document, word)), expected);
 }

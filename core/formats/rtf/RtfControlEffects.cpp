@@ -41,6 +41,12 @@ void applyCharacterControl(RtfControl control, const RtfToken &token, RtfCharact
     case RtfControl::Hidden:
         character.hidden = isOn(token);
         break;
+    case RtfControl::AllCaps:
+        character.allCaps = isOn(token);
+        break;
+    case RtfControl::SmallCaps:
+        character.smallCaps = isOn(token);
+        break;
     case RtfControl::FontSize:
         character.halfPoints = clampedHalfPoints(token.parameterOr(RtfCharacterProperties::defaultHalfPoints));
         break;

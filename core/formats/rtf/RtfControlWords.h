@@ -57,6 +57,8 @@ enum class RtfControl {
     Subscript,
     NoSuperSub,
     Hidden,
+    AllCaps,
+    SmallCaps,
 
     // Paragraphs.
     ParagraphDefaults,

@@ -25,6 +25,8 @@ struct RtfCharacterProperties {
     bool underline = false;
     bool strike = false;
     bool hidden = false;
+    bool allCaps = false;
+    bool smallCaps = false;
     Script script = Script::Normal;
     int foreground = -1; // colour table indexes; -1 for none
     int background = -1;

@@ -79,6 +79,7 @@ private:
     void unicodeCharacter(const RtfToken &token);
     void endText();
     void produce(QStringView text, qint64 offset);
+    void produceSymbol(char32_t symbol, qint64 offset);
     void appendToBody(QStringView text, qint64 offset);
     void prepareBody();
 
@@ -86,7 +87,9 @@ private:
     void endCell(qint64 offset);
     void endRow();
     void finishPicture();
+    const RtfFontTable::Font *font();
     int codePage();
+    RtfSymbolSet symbolSet();
 
     RtfTokenizer tokenizer_;
     RtfDocumentBuilder builder_;
@@ -418,9 +421,14 @@ void Reader::decodeBytes(QByteArrayView bytes, qint64 offset)
         return;
     text_.setCodePage(codePage());
     prepareBody();
+    const RtfSymbolSet symbols = symbolSet();
     const auto sink = [this](QStringView text, qint64 source) { appendToBody(text, source); };
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        text_.byte(uchar(bytes[i]), offset + i, sink);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (const char32_t symbol = symbolCharacter(symbols, uchar(bytes[i])))
+            produceSymbol(symbol, offset + i);
+        else
+            text_.byte(uchar(bytes[i]), offset + i, sink);
+    }
 }
 
 // A name runs up to a ';', which ends the font's entry.
@@ -446,7 +454,10 @@ void Reader::character(char16_t c, qint64 offset)
 void Reader::unicodeCharacter(const RtfToken &token)
 {
     const int value = std::clamp(token.parameterOr(0), -0x8000, 0xffff);
-    character(char16_t(value), token.offset);
+    if (const char32_t symbol = symbolCharacterOfPrivateUse(symbolSet(), char16_t(value)))
+        produceSymbol(symbol, token.offset);
+    else
+        character(char16_t(value), token.offset);
     unicodeSkipLeft_ = state().unicodeSkip;
 }
 
@@ -455,6 +466,13 @@ void Reader::unicodeCharacter(const RtfToken &token)
 void Reader::endText()
 {
     text_.finish([this](QStringView text, qint64 source) { produce(text, source); });
+}
+
+void Reader::produceSymbol(char32_t symbol, qint64 offset)
+{
+    endText();
+    const char32_t characters[] = {symbol};
+    produce(QString::fromUcs4(characters, 1), offset);
 }
 
 void Reader::produce(QStringView text, qint64 offset)
@@ -531,13 +549,23 @@ void Reader::finishPicture()
     picture_.reset();
 }
 
+const RtfFontTable::Font *Reader::font()
+{
+    return fonts_.font(state().character.font >= 0 ? state().character.font : defaultFont_);
+}
+
 // The code page of \'hh and plain bytes: the font's, or the document's for
 // a font that names none.
 int Reader::codePage()
 {
-    const int number = state().character.font >= 0 ? state().character.font : defaultFont_;
-    const RtfFontTable::Font *font = fonts_.font(number);
-    return font && font->codePage != 0 ? font->codePage : documentCodePage_;
+    const RtfFontTable::Font *current = font();
+    return current && current->codePage != 0 ? current->codePage : documentCodePage_;
+}
+
+RtfSymbolSet Reader::symbolSet()
+{
+    const RtfFontTable::Font *current = font();
+    return current ? current->symbols : RtfSymbolSet::None;
 }
 
 } // namespace
