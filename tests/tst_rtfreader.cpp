@@ -32,6 +32,8 @@ void RtfReaderTest::text_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("paragraphs") << QByteArray(R"({\rtf1 one\par two\par three})") << "one\ntwo\nthree";
+    QTest::newRow("empty paragraphs") << QByteArray(R"({\rtf1 one\par\par\par two})") << "one\n\n\ntwo";
+    QTest::newRow("the last break ends no paragraph") << QByteArray(R"({\rtf1 one\par })") << "one";
     QTest::newRow("line ends are not text") << QByteArray("{\\rtf1 a\r\nb\nc\rd}") << "abcd";
     QTest::newRow("a control word's space") << QByteArray(R"({\rtf1\b bold\b0  space})") << "bold space";
     QTest::newRow("breaks") << QByteArray(R"({\rtf1 a\line b\tab c\page d\sect e})") << "a\u2028b\tc\nd\ne";
@@ -350,11 +352,14 @@ void RtfReaderTest::tables()
     QCOMPARE(found, expected);
 }
 
+// A table opens at the end of the paragraph before it, whose break the
+// table's mark takes: no empty paragraph comes between.
 void RtfReaderTest::textAroundTables()
 {
     const Read result = read(R"({\rtf1 before\par\trowd\cellx1000\cellx2000\intbl A1\cell B1\cell\row
 \trowd\cellx1000\cellx2000\intbl A2\cell B2\cell\row\pard after})");
-    QCOMPARE(shownText(*result.document), "before\n|A1|B1|A2|B2|after");
+    QCOMPARE(shownText(*result.document), "before|A1|B1|A2|B2|after");
+    QCOMPARE(result.document->firstBlock().text(), "before");
     QCOMPARE(tablesOf(*result.document).size(), 1);
 }
 

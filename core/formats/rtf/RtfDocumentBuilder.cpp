@@ -30,6 +30,9 @@ void RtfDocumentBuilder::placeContent(bool inTable, int columns)
     if (inTable && !tables_.isFlattened()) {
         if (tables_.needsPlacing()) {
             flush();
+            if (tables_.isOpen())
+                insertPendingBreak();
+            breakPending_ = false;
             tables_.place(cursor_, columns);
         }
     } else if (tables_.isOpen()) {
@@ -47,6 +50,7 @@ void RtfDocumentBuilder::appendSurrogatePair(char16_t high, char16_t low, qint64
 void RtfDocumentBuilder::appendImage(const QImage &image, QSizeF size, qint64 sourceOffset)
 {
     flush();
+    insertPendingBreak();
     const QString name = QStringLiteral("rtf-picture:%1").arg(++pictures_);
     document_.addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;
@@ -60,10 +64,10 @@ void RtfDocumentBuilder::appendImage(const QImage &image, QSizeF size, qint64 so
 void RtfDocumentBuilder::endParagraph(const QTextBlockFormat &format)
 {
     flush();
+    insertPendingBreak();
     cursor_.setBlockFormat(format);
-    // The new block gets its own format when it ends; its character format
-    // gives an empty paragraph the height of its text.
-    cursor_.insertBlock(QTextBlockFormat(), format_);
+    breakPending_ = true;
+    breakFormat_ = format_;
 }
 
 bool RtfDocumentBuilder::endCell(const QTextBlockFormat &format, int columns)
@@ -72,6 +76,7 @@ bool RtfDocumentBuilder::endCell(const QTextBlockFormat &format, int columns)
     if (!tables_.isOpen())
         return false;
     flush();
+    insertPendingBreak();
     cursor_.setBlockFormat(format);
     tables_.endCell();
     return true;
@@ -85,13 +90,29 @@ void RtfDocumentBuilder::endRow()
 RtfSourceMap RtfDocumentBuilder::finish(const QTextBlockFormat &lastParagraph)
 {
     flush();
-    cursor_.setBlockFormat(lastParagraph);
+    if (!breakPending_)
+        cursor_.setBlockFormat(lastParagraph);
     if (tables_.isOpen())
         tables_.close(cursor_);
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undoWasEnabled_);
     sources_.finish(document_.characterCount() - 1);
     return std::move(sources_);
+}
+
+void RtfDocumentBuilder::startRun()
+{
+    insertPendingBreak();
+    pendingStart_ = cursor_.position();
+}
+
+// The new block gets its own format when it ends.
+void RtfDocumentBuilder::insertPendingBreak()
+{
+    if (!breakPending_)
+        return;
+    breakPending_ = false;
+    cursor_.insertBlock(QTextBlockFormat(), breakFormat_);
 }
 
 void RtfDocumentBuilder::flush()

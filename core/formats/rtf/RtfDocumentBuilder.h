@@ -37,7 +37,7 @@ public:
         if (c == 0x2029 || c == 0xfdd0 || c == 0xfdd1)
             c = 0xfffd;
         if (pending_.isEmpty())
-            pendingStart_ = cursor_.position();
+            startRun();
         sources_.add(pendingStart_ + int(pending_.size()), sourceOffset);
         pending_.append(QChar(c));
     }
@@ -46,7 +46,12 @@ public:
     // In pixels.
     void appendImage(const QImage &image, QSizeF size, qint64 sourceOffset);
 
+    // The paragraph's break goes in with what comes after it: a table opens
+    // at the end of the paragraph before it, and the document's last break
+    // is dropped.
     void endParagraph(const QTextBlockFormat &format);
+    // Whether nothing came since the last paragraph break.
+    bool atParagraphStart() const { return breakPending_ || (pending_.isEmpty() && cursor_.atBlockStart()); }
     // Ends the current cell with the format of its last paragraph; false
     // when the tables are flattened and nothing ended.
     bool endCell(const QTextBlockFormat &format, int columns);
@@ -59,6 +64,8 @@ public:
     RtfSourceMap finish(const QTextBlockFormat &lastParagraph);
 
 private:
+    void startRun();
+    void insertPendingBreak();
     void flush();
 
     QTextDocument &document_;
@@ -66,6 +73,8 @@ private:
     QTextCharFormat format_;
     QString pending_;
     int pendingStart_ = 0; // the document position of pending_'s first character
+    bool breakPending_ = false;
+    QTextCharFormat breakFormat_; // of the paragraph's end, which gives an empty paragraph its height
     RtfSourceMap sources_;
     RtfTableBuilder tables_;
     int pictures_ = 0;
