@@ -69,8 +69,7 @@ void RtfReaderTest::text_data()
     QTest::newRow("starred known destination") << QByteArray(R"({\rtf1 a{\*\fldinst X}b})") << "ab";
     QTest::newRow("unknown group shows its text") << QByteArray(R"({\rtf1 a{\somethingnew shown}b})") << "ashownb";
     QTest::newRow("skipped destinations")
-        << QByteArray(R"({\rtf1{\info{\title T}{\author A}}{\stylesheet{\s1 Heading;}}{\header H}{\footerl F})"
-                      R"({\*\generator G}body})")
+        << QByteArray(R"({\rtf1{\info{\title T}{\author A}}{\stylesheet{\s1 Heading;}}{\*\generator G}body})")
         << "body";
     QTest::newRow("field result") << QByteArray(R"({\rtf1 see {\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}.})")
                                   << "see link.";
@@ -82,6 +81,42 @@ void RtfReaderTest::text_data()
                                << "1.\titem\n2.\tnext";
     QTest::newRow("old numbering") << QByteArray(R"({\rtf1{\*\pn\pnlvlbody{\pntxta .}}x{\pn\pnlvlblt y}})") << "x";
     QTest::newRow("cell outside a table") << QByteArray(R"({\rtf1 a\cell b})") << "a\tb";
+
+    // Headers above the body; notes, endnotes and footers after it.
+    QTest::newRow("only a header") << QByteArray(R"({\rtf1{\header\pard\qc Letterhead\par}})") << "Letterhead";
+    QTest::newRow("header above, footer below")
+        << QByteArray(R"({\rtf1{\footer F}{\header H}body\par})") << "H\nbody\nF";
+    QTest::newRow("each kind once") << QByteArray(
+        R"({\rtf1{\header H1}{\headerl L}\sect{\header H2}body{\footerf F1}{\footerf F2}})")
+                                    << "H1\nL\nbody\nF1";
+    QTest::newRow("header before a table")
+        << QByteArray(R"({\rtf1{\header H}\trowd\cellx1\intbl A\cell\row})") << "H|A|";
+    QTest::newRow("footnotes with their numbers")
+        << QByteArray(R"({\rtf1 Text{\super\chftn}{\footnote\pard{\super\chftn} One.} more{\super\chftn})"
+                      R"({\footnote{\super\chftn} Two.}\par end})")
+        << "Text1 more2\nend\n1 One.\n2 Two.";
+    QTest::newRow("a note's paragraphs") << QByteArray(R"({\rtf1 a{\footnote one\par two}b})") << "ab\none\ntwo";
+    QTest::newRow("endnotes after footnotes")
+        << QByteArray(R"({\rtf1 a{\chftn}{\footnote\ftnalt{\chftn} E}b{\chftn}{\footnote{\chftn} F}{\footer G}})")
+        << "a1b2\n2 F\n1 E\nG";
+    QTest::newRow("custom note mark") << QByteArray(R"({\rtf1 a*{\footnote * why}})") << "a*\n* why";
+    QTest::newRow("note in a table cell")
+        << QByteArray(R"({\rtf1\trowd\cellx1\intbl A{\footnote\pard N}\cell B\cell\row\pard after})")
+        << "|A|B|after\nN";
+    QTest::newRow("table in a note") << QByteArray(R"({\rtf1 a{\footnote n\par\trowd\cellx1\intbl C\cell\row}b})")
+                                     << "ab\nn|C|";
+    QTest::newRow("header inside a note skipped") << QByteArray(R"({\rtf1 a{\footnote n{\header h}}b})") << "ab\nn";
+    QTest::newRow("note inside a header skipped") << QByteArray(R"({\rtf1{\header h{\footnote n}}b})") << "h\nb";
+    QTest::newRow("hidden note skipped") << QByteArray(R"({\rtf1 a{\v{\footnote n}}b})") << "ab";
+    QTest::newRow("text box in place, its result skipped")
+        << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fillColor}{\sv 255}}{\shptxt box}}{\shprslt box}}b})")
+        << "aboxb";
+    QTest::newRow("shape without text shows its result")
+        << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn shapeType}{\sv 1}}}{\shprslt shown}}b})") << "ashownb";
+    QTest::newRow("text boxes in a shape group")
+        << QByteArray(R"({\rtf1{\shpgrp{\*\shpinst{\shp{\*\shpinst{\shptxt one}}}{\shp{\*\shpinst}}})"
+                      R"({\shprslt one}}b})")
+        << "oneb";
 }
 
 void RtfReaderTest::text()
@@ -309,6 +344,16 @@ void RtfReaderTest::paragraphFormats()
     QCOMPARE(describe(block.blockFormat()), expected);
 }
 
+void RtfReaderTest::headersAndFootersQuieter()
+{
+    const Read result = read(R"({\rtf1{\header\fs20 head}{\footer\cf1 foot}{\footnote\fs20 note}\fs20 body})");
+    const QTextDocument &document = *result.document;
+    QCOMPARE(describe(formatOf(document, "body")), "10pt");
+    QCOMPARE(describe(formatOf(document, "note")), "10pt");
+    QCOMPARE(describe(formatOf(document, "head")), "8.5pt on #707070");
+    QCOMPARE(describe(formatOf(document, "foot")), "10.2pt on #707070");
+}
+
 void RtfReaderTest::tables_data()
 {
     QTest::addColumn<QByteArray>("rtf");
@@ -456,6 +501,30 @@ void RtfReaderTest::sourceMap_data()
     QTest::newRow("past the end") << qint64(file.size() + 10) << "";
 }
 
+// A match in a header or a note is shown there, and one in the body after
+// them still in the body.
+void RtfReaderTest::partsInTheSourceMap_data()
+{
+    QTest::addColumn<QString>("word");
+
+    for (const char *word : {"Letterhead", "before", "remark", "after", "box", "page", "again"})
+        QTest::newRow(word) << word;
+}
+
+void RtfReaderTest::partsInTheSourceMap()
+{
+    QFETCH(QString, word);
+
+    const QByteArray file = R"({\rtf1{\header\pard Letterhead\par}\pard before{\super\chftn})"
+                            R"({\footnote\pard{\super\chftn} the remark}{\shp{\*\shpinst{\shptxt box}}} after\par)"
+                            R"({\footer\pard page}again})";
+    const Read result = read(file);
+    const QString text = shownText(*result.document);
+    const int position = result.result.sources.documentPositionAt(file.indexOf(word.toLatin1()));
+    QVERIFY2(text.mid(position).startsWith(word), qPrintable(text.mid(position)));
+    QCOMPARE(position, text.indexOf(word));
+}
+
 void RtfReaderTest::sourceMap()
 {
     QFETCH(qint64, offset);
@@ -473,7 +542,7 @@ void RtfReaderTest::sourcesAtEveryOffset_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<qsizetype>>("sources"); // where each character comes from
+    QTest::addColumn<QList<qsizetype>>("sources"); // where each character comes from; -1 for a break
 
     const QByteArray escaped = R"({\rtf1\ansicpg1251 \'cf\'f0\'e8 \u1084?\u1080?\u1088? x})";
     QTest::newRow("escaped words") << escaped << "При мир x"
@@ -488,6 +557,12 @@ void RtfReaderTest::sourcesAtEveryOffset_data()
     QTest::newRow("double-byte characters") << doubleByte << "あいア!"
                                             << QList<qsizetype>{doubleByte.indexOf('\x82'), doubleByte.indexOf("\\'82"),
                                                                 doubleByte.indexOf("\\'83"), doubleByte.indexOf('!')};
+    // The notes come after the body: positions are not in the file's order.
+    const QByteArray note = R"({\rtf1 ab{\footnote xy}cd\par})";
+    QTest::newRow("a footnote")
+        << note << "abcd\nxy"
+        << QList<qsizetype>{note.indexOf("ab"), note.indexOf("b{"), note.indexOf("cd"), note.indexOf("d\\"), -1,
+                            note.indexOf("xy"), note.indexOf("y}")};
     const QByteArray words = R"({\rtf1 ab\tab c\emdash{\b d}})";
     QTest::newRow("control words") << words << "ab\tc—d"
                                    << QList<qsizetype>{words.indexOf("ab"),       words.indexOf("b\\"),
@@ -495,8 +570,8 @@ void RtfReaderTest::sourcesAtEveryOffset_data()
                                                        words.indexOf("\\emdash"), words.indexOf("d}")};
 }
 
-// For every offset, the position found is that of the first character that
-// comes from there or later.
+// For every offset, the position found is that of the character that comes
+// from the nearest place there or later.
 void RtfReaderTest::sourcesAtEveryOffset()
 {
     QFETCH(QByteArray, file);
@@ -506,9 +581,14 @@ void RtfReaderTest::sourcesAtEveryOffset()
     const Read result = read(file);
     QCOMPARE(shownText(*result.document), text);
     for (qsizetype offset = 0; offset <= file.size(); ++offset) {
-        const auto next = std::lower_bound(sources.cbegin(), sources.cend(), offset);
-        const int expected =
-            next == sources.cend() ? result.document->characterCount() - 1 : int(next - sources.cbegin());
+        int expected = result.document->characterCount() - 1;
+        qsizetype nearest = file.size() + 1;
+        for (qsizetype position = 0; position < sources.size(); ++position) {
+            if (sources[position] >= offset && sources[position] < nearest) {
+                nearest = sources[position];
+                expected = int(position);
+            }
+        }
         QVERIFY2(result.result.sources.documentPositionAt(offset) == expected,
                  qPrintable(QStringLiteral("offset %1").arg(offset)));
     }

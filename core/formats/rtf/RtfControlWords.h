@@ -17,6 +17,18 @@ enum class RtfControl {
     Picture,
     SkippedDestination, // known, never shown: headers, the style sheet, field instructions...
     KnownDestination,   // known and read as any group: field results, shape pictures...
+    Header,
+    HeaderLeft,
+    HeaderRight,
+    HeaderFirst,
+    Footer,
+    FooterLeft,
+    FooterRight,
+    FooterFirst,
+    Footnote,
+    Shape,
+    ShapeText,
+    ShapeResult,
 
     // The document.
     Ansi,
@@ -80,6 +92,10 @@ enum class RtfControl {
     Row,
     NestedCell,
     NestedRow,
+
+    // Notes.
+    Endnote,    // \ftnalt: the note is an endnote
+    NoteNumber, // \chftn
 
     // Breaks and text.
     ParagraphBreak, // \par, \sect, \page, \column

@@ -21,7 +21,14 @@ class QTextDocument;
 // dropped, and the marks become U+FFFD.
 class RtfDocumentBuilder {
 public:
+    // Headers and footers are shown quieter than the body: grey and smaller.
+    enum class Style { Plain, Quiet };
+
     explicit RtfDocumentBuilder(QTextDocument &document);
+    // A builder of a part read apart from the body (see RtfDocumentAreas):
+    // its pictures go into `resources`, the document the parts end up in,
+    // named after `part`.
+    RtfDocumentBuilder(QTextDocument &document, Style style, QTextDocument &resources, QStringView part);
 
     // The format of the characters appended from now on.
     void setCharFormat(const QTextCharFormat &format);
@@ -59,9 +66,18 @@ public:
     bool isInTable() const { return tables_.isOpen(); }
     bool tablesFlattened() const { return tables_.isFlattened(); }
 
-    // Gives the last paragraph its format and closes any table. Until then
-    // the document is in an edit block, with undo off.
-    RtfSourceMap finish(const QTextBlockFormat &lastParagraph);
+    // What comes next goes into this builder after something went into
+    // another.
+    void resume() { sources_.breakRun(); }
+
+    // Gives the last paragraph its format and closes any table.
+    void close(const QTextBlockFormat &lastParagraph);
+    // After close(): puts the whole of `part` before or after what the
+    // document holds, in paragraphs of its own, and gives the position of
+    // its first character.
+    int insertPart(const QTextDocument &part, bool atStart);
+    // Until then the document is in an edit block, with undo off.
+    RtfSourceMap finish();
 
 private:
     void startRun();
@@ -69,6 +85,9 @@ private:
     void flush();
 
     QTextDocument &document_;
+    QTextDocument &resources_;
+    QString pictureNames_;
+    Style style_ = Style::Plain;
     QTextCursor cursor_;
     QTextCharFormat format_;
     QString pending_;

@@ -3,7 +3,7 @@
 #include "core/formats/rtf/RtfColourTable.h"
 #include "core/formats/rtf/RtfControlEffects.h"
 #include "core/formats/rtf/RtfControlWords.h"
-#include "core/formats/rtf/RtfDocumentBuilder.h"
+#include "core/formats/rtf/RtfDocumentAreas.h"
 #include "core/formats/rtf/RtfFontTable.h"
 #include "core/formats/rtf/RtfPicture.h"
 #include "core/formats/rtf/RtfProperties.h"
@@ -14,6 +14,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <bitset>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct GroupState {
     RtfParagraphProperties paragraph;
     int unicodeSkip = 1;  // \ucN: fallback characters after each \u
     bool starred = false; // after \*, until the next word
+    RtfArea area = RtfArea::Body;
+    bool inShape = false;
 };
 
 bool isDestination(RtfControl control)
@@ -40,6 +43,18 @@ bool isDestination(RtfControl control)
     case RtfControl::Picture:
     case RtfControl::SkippedDestination:
     case RtfControl::KnownDestination:
+    case RtfControl::Header:
+    case RtfControl::HeaderLeft:
+    case RtfControl::HeaderRight:
+    case RtfControl::HeaderFirst:
+    case RtfControl::Footer:
+    case RtfControl::FooterLeft:
+    case RtfControl::FooterRight:
+    case RtfControl::FooterFirst:
+    case RtfControl::Footnote:
+    case RtfControl::Shape:
+    case RtfControl::ShapeText:
+    case RtfControl::ShapeResult:
         return true;
     default:
         return false;
@@ -50,7 +65,7 @@ class Reader {
 public:
     Reader(QByteArrayView bytes, QTextDocument &document)
         : tokenizer_(bytes)
-        , builder_(document)
+        , areas_(document)
         , groups_(1)
     {
     }
@@ -59,6 +74,7 @@ public:
 
 private:
     GroupState &state() { return groups_.back(); }
+    RtfDocumentBuilder &builder() { return areas_.builder(); }
     bool inTable() { return state().paragraph.inTable || rowOpen_; }
 
     void handle(const RtfToken &token);
@@ -71,6 +87,10 @@ private:
     void handleBinary(const RtfToken &token);
 
     void enterDestination(RtfControl control, qint64 offset);
+    void enterArea(RtfControl control);
+    void leaveArea();
+    void enterEndnote();
+    void noteNumber(qint64 offset);
     void bodyControl(RtfControlWord word, const RtfToken &token);
 
     void decodeBytes(QByteArrayView bytes, qint64 offset);
@@ -92,7 +112,7 @@ private:
     RtfSymbolSet symbolSet();
 
     RtfTokenizer tokenizer_;
-    RtfDocumentBuilder builder_;
+    RtfDocumentAreas areas_;
     RtfTextDecoder text_;
     RtfFontTable fonts_;
     RtfColourTable colours_;
@@ -103,8 +123,13 @@ private:
     int unicodeSkipLeft_ = 0;
     int documentCodePage_ = defaultCodePage;
     int defaultFont_ = -1;
-    int definedCells_ = 0; // \cellx since \trowd
-    bool rowOpen_ = false; // between \trowd and \row
+    int definedCells_ = 0;     // \cellx since \trowd
+    bool rowOpen_ = false;     // between \trowd and \row
+    int bodyDefinedCells_ = 0; // the body's row, while a header or note is read
+    bool bodyRowOpen_ = false;
+    std::bitset<8> headersAndFootersShown_; // one of each kind
+    int notes_ = 0;                         // footnotes and endnotes begun
+    bool shapeTextRead_ = false;            // in the shape being read, whose result is then skipped
     std::optional<RtfPicture> picture_;
     qint64 pictureOffset_ = 0;
     qint64 picturePixelsLeft_ = RtfPicture::maxPixelsPerDocument;
@@ -117,7 +142,7 @@ RtfReadResult Reader::read(bool startsAsRtf)
         handle(token);
     endText();
     RtfReadResult result;
-    result.sources = builder_.finish(toBlockFormat(state().paragraph));
+    result.sources = areas_.finish(toBlockFormat(state().paragraph));
     result.complete = startsAsRtf && ended_ && !malformed_ && !tokenizer_.truncated();
     return result;
 }
@@ -207,7 +232,14 @@ void Reader::endGroup()
         return;
     }
     const Destination ending = state().destination;
+    const bool leavesArea = state().area != groups_[groups_.size() - 2].area;
+    // The next note starts a paragraph of its own; a table the part ends
+    // with takes no row more.
+    if (leavesArea && !builder().atParagraphStart())
+        builder().endParagraph(toBlockFormat(state().paragraph));
     groups_.pop_back();
+    if (leavesArea)
+        leaveArea();
     if (ending == Destination::FontTable)
         fonts_.endFont();
     if (ending == Destination::Picture && state().destination != Destination::Picture)
@@ -287,9 +319,84 @@ void Reader::enterDestination(RtfControl control, qint64 offset)
     case RtfControl::SkippedDestination:
         group.destination = Destination::Skipped;
         break;
+    case RtfControl::Shape:
+        if (!group.inShape)
+            shapeTextRead_ = false;
+        group.inShape = true;
+        break;
+    case RtfControl::ShapeText:
+        shapeTextRead_ = true;
+        break;
+    case RtfControl::ShapeResult:
+        // The picture or text a reader without shapes shows instead.
+        if (shapeTextRead_)
+            group.destination = Destination::Skipped;
+        break;
+    case RtfControl::KnownDestination:
+        break;
     default:
+        enterArea(control);
         break;
     }
+}
+
+static_assert(int(RtfControl::FooterFirst) - int(RtfControl::Header) == 7, "eight kinds, headers first");
+
+// Headers, footers and notes are read from the body only, each kind of
+// header and footer once.
+void Reader::enterArea(RtfControl control)
+{
+    GroupState &group = state();
+    if (group.destination != Destination::Body || group.area != RtfArea::Body || group.character.hidden) {
+        group.destination = Destination::Skipped;
+        return;
+    }
+    RtfArea area = RtfArea::Footnotes;
+    if (control != RtfControl::Footnote) {
+        const int kind = int(control) - int(RtfControl::Header);
+        area = control < RtfControl::Footer ? RtfArea::Header : RtfArea::Footer;
+        if (headersAndFootersShown_[kind]) {
+            group.destination = Destination::Skipped;
+            return;
+        }
+        headersAndFootersShown_.set(kind);
+    } else {
+        ++notes_;
+    }
+    group.area = area;
+    group.paragraph = RtfParagraphProperties();
+    bodyRowOpen_ = rowOpen_;
+    bodyDefinedCells_ = definedCells_;
+    rowOpen_ = false;
+    definedCells_ = 0;
+    areas_.enter(area);
+    formatted_.reset();
+}
+
+void Reader::leaveArea()
+{
+    rowOpen_ = bodyRowOpen_;
+    definedCells_ = bodyDefinedCells_;
+    areas_.enter(state().area);
+    formatted_.reset();
+}
+
+void Reader::enterEndnote()
+{
+    if (state().area != RtfArea::Footnotes)
+        return;
+    state().area = RtfArea::Endnotes;
+    areas_.enter(RtfArea::Endnotes);
+    formatted_.reset();
+}
+
+// Footnotes and endnotes are numbered in one sequence: a number in the body
+// is that of the note that comes next, in a note its own.
+void Reader::noteNumber(qint64 offset)
+{
+    const int number = state().area == RtfArea::Body ? notes_ + 1 : notes_;
+    for (const QChar digit : QString::number(number))
+        character(digit.unicode(), offset);
 }
 
 void Reader::bodyControl(RtfControlWord word, const RtfToken &token)
@@ -339,6 +446,12 @@ void Reader::bodyControl(RtfControlWord word, const RtfToken &token)
         break;
     case RtfControl::ParagraphBreak:
         endParagraph();
+        break;
+    case RtfControl::Endnote:
+        enterEndnote();
+        break;
+    case RtfControl::NoteNumber:
+        noteNumber(token.offset);
         break;
     default:
         applyCharacterControl(word.control, token, state().character);
@@ -495,11 +608,11 @@ void Reader::produce(QStringView text, qint64 offset)
 void Reader::appendToBody(QStringView text, qint64 offset)
 {
     if (text.size() == 2 && text[0].isHighSurrogate()) {
-        builder_.appendSurrogatePair(text[0].unicode(), text[1].unicode(), offset);
+        builder().appendSurrogatePair(text[0].unicode(), text[1].unicode(), offset);
         return;
     }
     for (const QChar c : text)
-        builder_.appendCharacter(c.unicode(), offset);
+        builder().appendCharacter(c.unicode(), offset);
 }
 
 // Before body content: the builder takes it with the group's format, in a
@@ -508,23 +621,23 @@ void Reader::prepareBody()
 {
     const RtfCharacterProperties &character = state().character;
     if (formatted_ != character) {
-        builder_.setCharFormat(toCharFormat(character, defaultFont_, fonts_, colours_));
+        builder().setCharFormat(toCharFormat(character, defaultFont_, fonts_, colours_));
         formatted_ = character;
     }
-    builder_.placeContent(inTable(), definedCells_);
+    builder().placeContent(inTable(), definedCells_);
 }
 
 void Reader::endParagraph()
 {
     prepareBody();
-    builder_.endParagraph(toBlockFormat(state().paragraph));
+    builder().endParagraph(toBlockFormat(state().paragraph));
 }
 
 // Outside a table, or once the tables are flattened, a cell ends with a tab.
 void Reader::endCell(qint64 offset)
 {
     prepareBody();
-    if (inTable() && builder_.endCell(toBlockFormat(state().paragraph), definedCells_))
+    if (inTable() && builder().endCell(toBlockFormat(state().paragraph), definedCells_))
         return;
     character(u'\t', offset);
 }
@@ -532,9 +645,9 @@ void Reader::endCell(qint64 offset)
 void Reader::endRow()
 {
     rowOpen_ = false;
-    if (builder_.isInTable())
-        builder_.endRow();
-    else if (builder_.tablesFlattened())
+    if (builder().isInTable())
+        builder().endRow();
+    else if (builder().tablesFlattened())
         endParagraph();
 }
 
@@ -544,7 +657,7 @@ void Reader::finishPicture()
     if (!image.isNull()) {
         picturePixelsLeft_ -= qint64(image.width()) * image.height();
         prepareBody();
-        builder_.appendImage(image, picture_->displaySize(image.size()), pictureOffset_);
+        builder().appendImage(image, picture_->displaySize(image.size()), pictureOffset_);
     }
     picture_.reset();
 }
