@@ -79,7 +79,34 @@ void RtfReaderTest::text_data()
     QTest::newRow("hidden text") << QByteArray(R"({\rtf1 a{\v hidden}b\v c\v0 d})") << "abd";
     QTest::newRow("list text") << QByteArray(R"({\rtf1{\listtext 1.\tab}item\par{\pntext\f0 2.\tab}next})")
                                << "1.\titem\n2.\tnext";
-    QTest::newRow("old numbering") << QByteArray(R"({\rtf1{\*\pn\pnlvlbody{\pntxta .}}x{\pn\pnlvlblt y}})") << "x";
+    QTest::newRow("numbering set late") << QByteArray(R"({\rtf1{\*\pn\pnlvlbody{\pntxta .}}x{\pn\pnlvlblt y}})")
+                                        << "1.\tx";
+
+    // Old list numbering: every item numbered, once.
+    QTest::newRow("numbered items") << QByteArray(
+        R"({\rtf1\pard{\*\pn\pnlvlbody\pndec\pnstart1{\pntxta .}}one\par two\par three\par\pard after})")
+                                    << "1.\tone\n2.\ttwo\n3.\tthree\nafter";
+    QTest::newRow("list text shown instead") << QByteArray(
+        R"({\rtf1\pard{\pntext\f0 1.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart1\pndec{\pntxta.}}one\par)"
+        R"({\pntext\f0 2.\tab}two\par three})")
+                                             << "1.\tone\n2.\ttwo\n3.\tthree";
+    QTest::newRow("restarts after an unnumbered paragraph")
+        << QByteArray(R"({\rtf1\pard{\*\pn\pnlvlbody{\pntxta .}}a\par b\par\pard c\par{\*\pn\pnlvlbody{\pntxta .}}d})")
+        << "1.\ta\n2.\tb\nc\n1.\td";
+    QTest::newRow("restarts with other settings") << QByteArray(
+        R"({\rtf1{\*\pn\pnlvlbody\pnstart3{\pntxta .}}a\par b\par{\*\pn\pnlvlbody\pnlcrm\pnstart4}c\par d})")
+                                                  << "3.\ta\n4.\tb\niv\tc\nv\td";
+    QTest::newRow("letters and roman numbers")
+        << QByteArray(R"({\rtf1{\*\pn\pnlvlbody\pnlcltr{\pntxtb (}{\pntxta )}}a\par)"
+                      R"({\*\pn\pnlvlbody\pnucltr\pnstart27}b\par{\*\pn\pnlvl3\pnucrm\pnstart9}c})")
+        << "(a)\ta\nAA\tb\nIX\tc";
+    QTest::newRow("bullets in a symbol font") << QByteArray(
+        R"({\rtf1{\fonttbl{\f0 Times;}{\f1\fcharset2 Symbol;}}\pard{\*\pn\pnlvlblt\pnf1{\pntxtb \'b7}}a\par b})")
+                                              << "•\ta\n•\tb";
+    QTest::newRow("bullet by default") << QByteArray(R"({\rtf1{\*\pn\pnlvlblt}a})") << "•\ta";
+    QTest::newRow("numbered cells") << QByteArray(
+        R"({\rtf1\trowd\cellx1\cellx2\pard\intbl{\*\pn\pnlvlbody}a\cell b\cell\row})")
+                                    << "|1\ta|2\tb|";
     QTest::newRow("cell outside a table") << QByteArray(R"({\rtf1 a\cell b})") << "a\tb";
 
     // Headers above the body; notes, endnotes and footers after it.
@@ -563,6 +590,10 @@ void RtfReaderTest::sourcesAtEveryOffset_data()
         << note << "abcd\nxy"
         << QList<qsizetype>{note.indexOf("ab"), note.indexOf("b{"), note.indexOf("cd"), note.indexOf("d\\"), -1,
                             note.indexOf("xy"), note.indexOf("y}")};
+    // A list's number comes from no place in the file.
+    const QByteArray numbered = R"({\rtf1{\*\pn\pnlvlbody{\pntxta .}}ab})";
+    QTest::newRow("numbered paragraph") << numbered << "1.\tab"
+                                        << QList<qsizetype>{-1, -1, -1, numbered.indexOf("ab"), numbered.indexOf("b}")};
     const QByteArray words = R"({\rtf1 ab\tab c\emdash{\b d}})";
     QTest::newRow("control words") << words << "ab\tc—d"
                                    << QList<qsizetype>{words.indexOf("ab"),       words.indexOf("b\\"),

@@ -29,6 +29,10 @@ enum class RtfControl {
     Shape,
     ShapeText,
     ShapeResult,
+    Numbering,           // \pn
+    NumberingTextBefore, // \pntxtb
+    NumberingTextAfter,  // \pntxta
+    ListText,            // \pntext, \listtext: the number as text
 
     // The document.
     Ansi,
@@ -92,6 +96,17 @@ enum class RtfControl {
     Row,
     NestedCell,
     NestedRow,
+
+    // Old list numbering, in \pn.
+    NumberedLevel, // \pnlvlbody, \pnlvlN
+    BulletLevel,
+    NumberDecimal,
+    NumberLowerLetter,
+    NumberUpperLetter,
+    NumberLowerRoman,
+    NumberUpperRoman,
+    NumberStart,
+    NumberFont,
 
     // Notes.
     Endnote,    // \ftnalt: the note is an endnote

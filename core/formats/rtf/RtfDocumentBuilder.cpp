@@ -63,6 +63,13 @@ void RtfDocumentBuilder::placeContent(bool inTable, int columns)
     }
 }
 
+void RtfDocumentBuilder::appendGenerated(QStringView text)
+{
+    if (pending_.isEmpty())
+        startRun();
+    pending_.append(text);
+}
+
 void RtfDocumentBuilder::appendSurrogatePair(char16_t high, char16_t low, qint64 sourceOffset)
 {
     appendCharacter(high, sourceOffset);

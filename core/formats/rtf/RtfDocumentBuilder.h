@@ -48,6 +48,9 @@ public:
         sources_.add(pendingStart_ + int(pending_.size()), sourceOffset);
         pending_.append(QChar(c));
     }
+    // Text the reader made, such as a list's number, from no place in the
+    // file.
+    void appendGenerated(QStringView text);
     // Two UTF-16 units of one character, read from one place.
     void appendSurrogatePair(char16_t high, char16_t low, qint64 sourceOffset);
     // In pixels.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/formats/rtf/RtfNumbering.h"
+
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
@@ -46,6 +48,7 @@ struct RtfParagraphProperties {
     int spaceBefore = 0;
     int spaceAfter = 0;
     bool inTable = false;
+    RtfNumbering numbering;
 };
 
 // A file's numbers may be anything: these keep them to what a page can

@@ -23,7 +23,9 @@ namespace {
 constexpr int defaultCodePage = 1252;
 constexpr int maxUnicodeSkip = 64;
 
-enum class Destination { Body, FontTable, ColourTable, Picture, Skipped };
+constexpr int maxNumberTextLength = 32;
+
+enum class Destination { Body, FontTable, ColourTable, Picture, Numbering, NumberingText, Skipped };
 
 struct GroupState {
     Destination destination = Destination::Body;
@@ -33,6 +35,8 @@ struct GroupState {
     bool starred = false; // after \*, until the next word
     RtfArea area = RtfArea::Body;
     bool inShape = false;
+    bool inListText = false;      // in \pntext or \listtext
+    bool numberTextAfter = false; // in \pntxta rather than \pntxtb
 };
 
 bool isDestination(RtfControl control)
@@ -55,6 +59,10 @@ bool isDestination(RtfControl control)
     case RtfControl::Shape:
     case RtfControl::ShapeText:
     case RtfControl::ShapeResult:
+    case RtfControl::Numbering:
+    case RtfControl::NumberingTextBefore:
+    case RtfControl::NumberingTextAfter:
+    case RtfControl::ListText:
         return true;
     default:
         return false;
@@ -91,6 +99,9 @@ private:
     void leaveArea();
     void enterEndnote();
     void noteNumber(qint64 offset);
+    void appendToNumbering(QStringView text);
+    void startParagraph();
+    void paragraphEnded();
     void bodyControl(RtfControlWord word, const RtfToken &token);
 
     void decodeBytes(QByteArrayView bytes, qint64 offset);
@@ -130,6 +141,11 @@ private:
     std::bitset<8> headersAndFootersShown_; // one of each kind
     int notes_ = 0;                         // footnotes and endnotes begun
     bool shapeTextRead_ = false;            // in the shape being read, whose result is then skipped
+    std::optional<RtfNumbering> numbering_; // of the \pn group being read
+    bool paragraphStarted_ = false;         // content other than list text came since the last break
+    bool listTextRead_ = false;             // in this paragraph
+    std::optional<RtfNumbering> lastNumbered_;
+    int lastNumber_ = 0;
     std::optional<RtfPicture> picture_;
     qint64 pictureOffset_ = 0;
     qint64 picturePixelsLeft_ = RtfPicture::maxPixelsPerDocument;
@@ -244,6 +260,10 @@ void Reader::endGroup()
         fonts_.endFont();
     if (ending == Destination::Picture && state().destination != Destination::Picture)
         finishPicture();
+    if (ending == Destination::Numbering && state().destination != Destination::Numbering) {
+        state().paragraph.numbering = *numbering_;
+        numbering_.reset();
+    }
 }
 
 void Reader::handleControlWord(const RtfToken &token)
@@ -290,6 +310,14 @@ void Reader::handleControlWord(const RtfToken &token)
     case Destination::Picture:
         applyPictureControl(word.control, token, *picture_);
         break;
+    case Destination::Numbering:
+        if (word.control == RtfControl::NumberFont)
+            group.character.font = std::max(token.parameterOr(-1), -1);
+        applyNumberingControl(word.control, token, *numbering_);
+        break;
+    case Destination::NumberingText:
+        applyCharacterControl(word.control, token, group.character);
+        break;
     case Destination::Skipped:
         break;
     }
@@ -331,6 +359,27 @@ void Reader::enterDestination(RtfControl control, qint64 offset)
         // The picture or text a reader without shapes shows instead.
         if (shapeTextRead_)
             group.destination = Destination::Skipped;
+        break;
+    case RtfControl::Numbering:
+        if (group.destination == Destination::Body && !group.character.hidden) {
+            group.destination = Destination::Numbering;
+            numbering_.emplace();
+            numbering_->level = RtfNumbering::Level::Numbered;
+        } else {
+            group.destination = Destination::Skipped;
+        }
+        break;
+    case RtfControl::NumberingTextBefore:
+    case RtfControl::NumberingTextAfter:
+        if (group.destination == Destination::Numbering) {
+            group.destination = Destination::NumberingText;
+            group.numberTextAfter = control == RtfControl::NumberingTextAfter;
+        } else {
+            group.destination = Destination::Skipped;
+        }
+        break;
+    case RtfControl::ListText:
+        group.inListText = true;
         break;
     case RtfControl::KnownDestination:
         break;
@@ -510,6 +559,10 @@ void Reader::handleText(QByteArrayView bytes, qint64 offset)
     case Destination::Picture:
         picture_->appendHex(bytes);
         break;
+    case Destination::NumberingText:
+        decodeBytes(bytes, offset);
+        break;
+    case Destination::Numbering:
     case Destination::Skipped:
         break;
     }
@@ -530,12 +583,19 @@ void Reader::decodeBytes(QByteArrayView bytes, qint64 offset)
         decodeFontName(bytes, offset);
         return;
     }
-    if (destination != Destination::Body || state().character.hidden)
+    const bool toBody = destination == Destination::Body;
+    if ((!toBody && destination != Destination::NumberingText) || state().character.hidden)
         return;
     text_.setCodePage(codePage());
-    prepareBody();
+    if (toBody)
+        prepareBody();
     const RtfSymbolSet symbols = symbolSet();
-    const auto sink = [this](QStringView text, qint64 source) { appendToBody(text, source); };
+    const auto sink = [this, toBody](QStringView text, qint64 source) {
+        if (toBody)
+            appendToBody(text, source);
+        else
+            appendToNumbering(text);
+    };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (const char32_t symbol = symbolCharacter(symbols, uchar(bytes[i])))
             produceSymbol(symbol, offset + i);
@@ -600,9 +660,18 @@ void Reader::produce(QStringView text, qint64 offset)
     case Destination::FontTable:
         fonts_.appendToName(text);
         break;
+    case Destination::NumberingText:
+        appendToNumbering(text);
+        break;
     default:
         break;
     }
+}
+
+void Reader::appendToNumbering(QStringView text)
+{
+    QString &shown = state().numberTextAfter ? numbering_->after : numbering_->before;
+    shown += text.left(maxNumberTextLength - shown.size());
 }
 
 void Reader::appendToBody(QStringView text, qint64 offset)
@@ -625,20 +694,52 @@ void Reader::prepareBody()
         formatted_ = character;
     }
     builder().placeContent(inTable(), definedCells_);
+    if (!paragraphStarted_)
+        startParagraph();
+}
+
+// A numbered paragraph shows its number, unless the file gave it as list
+// text: the count goes on either way.
+void Reader::startParagraph()
+{
+    if (state().inListText) {
+        listTextRead_ = true;
+        return;
+    }
+    paragraphStarted_ = true;
+    const RtfNumbering &numbering = state().paragraph.numbering;
+    if (numbering.level == RtfNumbering::Level::None) {
+        lastNumbered_.reset();
+        return;
+    }
+    const int number = lastNumbered_ == numbering ? lastNumber_ + 1 : numbering.start;
+    lastNumbered_ = numbering;
+    lastNumber_ = number;
+    if (!listTextRead_)
+        builder().appendGenerated(numbering.text(number));
+}
+
+void Reader::paragraphEnded()
+{
+    paragraphStarted_ = false;
+    listTextRead_ = false;
 }
 
 void Reader::endParagraph()
 {
     prepareBody();
     builder().endParagraph(toBlockFormat(state().paragraph));
+    paragraphEnded();
 }
 
 // Outside a table, or once the tables are flattened, a cell ends with a tab.
 void Reader::endCell(qint64 offset)
 {
     prepareBody();
-    if (inTable() && builder().endCell(toBlockFormat(state().paragraph), definedCells_))
+    if (inTable() && builder().endCell(toBlockFormat(state().paragraph), definedCells_)) {
+        paragraphEnded();
         return;
+    }
     character(u'\t', offset);
 }
 
