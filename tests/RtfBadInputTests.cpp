@@ -24,6 +24,10 @@ void RtfReaderTest::malformed_data()
         << QByteArray(R"({\rtf1\ansicpg936 a\'c4)") << "a\ufffd" << false;
     QTest::newRow("cut after a high surrogate") << QByteArray(R"({\rtf1 a\u-10179?)") << "a\ufffd" << false;
     QTest::newRow("picture cut short") << "{\\rtf1 a{\\pict\\pngblip " + pngHex() << "a" << false;
+    QTest::newRow("cut inside a footnote")
+        << QByteArray(R"({\rtf1 a{\footnote note{\b more)") << "a\nnotemore" << false;
+    QTest::newRow("cut inside a header") << QByteArray(R"({\rtf1{\header head)") << "head" << false;
+    QTest::newRow("cut inside a text box") << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\shptxt box)") << "abox" << false;
     QTest::newRow("cut inside a table") << QByteArray(R"({\rtf1\trowd\cellx1\cellx2\intbl A\cell B)") << "|A|B|"
                                         << false;
 }
@@ -152,4 +156,19 @@ void RtfReaderTest::longTableGoesOnInANewTable()
     QCOMPARE(found[1]->rows(), 3);
     QCOMPARE(found[1]->cellAt(0, 0).firstCursorPosition().block().text(), QString::number(rows - 3));
     QVERIFY(shownText(*result.document).endsWith("|after"));
+}
+
+// Every note goes at the end in its own paragraph, and every header after
+// the first of its kind is read and dropped, in time linear in their number.
+void RtfReaderTest::endlessNotesAndHeaders()
+{
+    const int notes = 20000;
+    const QByteArray rtf =
+        "{\\rtf1 " + QByteArray("{\\header h}x{\\chftn}{\\footnote{\\chftn} n{\\footnote y}}").repeated(notes) + "}";
+    const Read result = read(rtf);
+    const QTextDocument &document = *result.document;
+    QCOMPARE(document.blockCount(), notes + 2);
+    QCOMPARE(document.firstBlock().text(), "h");
+    QCOMPARE(document.lastBlock().text(), QString::number(notes) + " n");
+    QVERIFY(result.result.complete);
 }

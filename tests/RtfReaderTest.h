@@ -21,6 +21,7 @@ private slots:
     void fontNameInItsCodePage();
     void paragraphFormats_data();
     void paragraphFormats();
+    void headersAndFootersQuieter();
     void tables_data();
     void tables();
     void textAroundTables();
@@ -28,6 +29,8 @@ private slots:
     void pictures();
     void leavesNothingToUndo();
 
+    void partsInTheSourceMap_data();
+    void partsInTheSourceMap();
     void sourceMap_data();
     void sourceMap();
     void sourcesAtEveryOffset_data();
@@ -43,4 +46,5 @@ private slots:
     void hugeFontTable();
     void manyColumns();
     void longTableGoesOnInANewTable();
+    void endlessNotesAndHeaders();
 };

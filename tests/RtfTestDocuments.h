@@ -63,6 +63,10 @@ inline QString describe(const QTextCharFormat &format)
         parts << "underline";
     if (format.fontStrikeOut())
         parts << "strike";
+    if (format.fontCapitalization() == QFont::AllUppercase)
+        parts << "caps";
+    if (format.fontCapitalization() == QFont::SmallCaps)
+        parts << "small-caps";
     if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
         parts << "super";
     if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)

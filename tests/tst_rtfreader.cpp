@@ -32,6 +32,8 @@ void RtfReaderTest::text_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("paragraphs") << QByteArray(R"({\rtf1 one\par two\par three})") << "one\ntwo\nthree";
+    QTest::newRow("empty paragraphs") << QByteArray(R"({\rtf1 one\par\par\par two})") << "one\n\n\ntwo";
+    QTest::newRow("the last break ends no paragraph") << QByteArray(R"({\rtf1 one\par })") << "one";
     QTest::newRow("line ends are not text") << QByteArray("{\\rtf1 a\r\nb\nc\rd}") << "abcd";
     QTest::newRow("a control word's space") << QByteArray(R"({\rtf1\b bold\b0  space})") << "bold space";
     QTest::newRow("breaks") << QByteArray(R"({\rtf1 a\line b\tab c\page d\sect e})") << "a\u2028b\tc\nd\ne";
@@ -59,10 +61,15 @@ void RtfReaderTest::text_data()
     QTest::newRow("\\bin without data") << QByteArray(R"({\rtf1 a\bin b})") << "ab";
     QTest::newRow("unknown starred destination")
         << QByteArray(R"({\rtf1 a{\*\somethingnew skipped {nested} text}b})") << "ab";
+    QTest::newRow("starred style reference mid-group")
+        << QByteArray(R"({\rtf1{\loch\f2\b0\*\cs7 The quick brown fox}, jumps})") << "The quick brown fox, jumps";
+    QTest::newRow("starred words known to start no destination")
+        << QByteArray(R"({\rtf1 a{\*\ds1 b}{\*\ts2 c}{\ul\*\ulc1 d}e})") << "abcde";
+    QTest::newRow("unknown starred word mid-group") << QByteArray(R"({\rtf1 a{\b\*\somethingnew skipped}b})") << "ab";
+    QTest::newRow("starred known destination") << QByteArray(R"({\rtf1 a{\*\fldinst X}b})") << "ab";
     QTest::newRow("unknown group shows its text") << QByteArray(R"({\rtf1 a{\somethingnew shown}b})") << "ashownb";
     QTest::newRow("skipped destinations")
-        << QByteArray(R"({\rtf1{\info{\title T}{\author A}}{\stylesheet{\s1 Heading;}}{\header H}{\footerl F})"
-                      R"({\*\generator G}body})")
+        << QByteArray(R"({\rtf1{\info{\title T}{\author A}}{\stylesheet{\s1 Heading;}}{\*\generator G}body})")
         << "body";
     QTest::newRow("field result") << QByteArray(R"({\rtf1 see {\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}.})")
                                   << "see link.";
@@ -72,8 +79,71 @@ void RtfReaderTest::text_data()
     QTest::newRow("hidden text") << QByteArray(R"({\rtf1 a{\v hidden}b\v c\v0 d})") << "abd";
     QTest::newRow("list text") << QByteArray(R"({\rtf1{\listtext 1.\tab}item\par{\pntext\f0 2.\tab}next})")
                                << "1.\titem\n2.\tnext";
-    QTest::newRow("old numbering") << QByteArray(R"({\rtf1{\*\pn\pnlvlbody{\pntxta .}}x{\pn\pnlvlblt y}})") << "x";
+    QTest::newRow("numbering set late") << QByteArray(R"({\rtf1{\*\pn\pnlvlbody{\pntxta .}}x{\pn\pnlvlblt y}})")
+                                        << "1.\tx";
+
+    // Old list numbering: every item numbered, once.
+    QTest::newRow("numbered items") << QByteArray(
+        R"({\rtf1\pard{\*\pn\pnlvlbody\pndec\pnstart1{\pntxta .}}one\par two\par three\par\pard after})")
+                                    << "1.\tone\n2.\ttwo\n3.\tthree\nafter";
+    QTest::newRow("list text shown instead") << QByteArray(
+        R"({\rtf1\pard{\pntext\f0 1.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart1\pndec{\pntxta.}}one\par)"
+        R"({\pntext\f0 2.\tab}two\par three})")
+                                             << "1.\tone\n2.\ttwo\n3.\tthree";
+    QTest::newRow("restarts after an unnumbered paragraph")
+        << QByteArray(R"({\rtf1\pard{\*\pn\pnlvlbody{\pntxta .}}a\par b\par\pard c\par{\*\pn\pnlvlbody{\pntxta .}}d})")
+        << "1.\ta\n2.\tb\nc\n1.\td";
+    QTest::newRow("restarts with other settings") << QByteArray(
+        R"({\rtf1{\*\pn\pnlvlbody\pnstart3{\pntxta .}}a\par b\par{\*\pn\pnlvlbody\pnlcrm\pnstart4}c\par d})")
+                                                  << "3.\ta\n4.\tb\niv\tc\nv\td";
+    QTest::newRow("letters and roman numbers")
+        << QByteArray(R"({\rtf1{\*\pn\pnlvlbody\pnlcltr{\pntxtb (}{\pntxta )}}a\par)"
+                      R"({\*\pn\pnlvlbody\pnucltr\pnstart27}b\par{\*\pn\pnlvl3\pnucrm\pnstart9}c})")
+        << "(a)\ta\nAA\tb\nIX\tc";
+    QTest::newRow("bullets in a symbol font") << QByteArray(
+        R"({\rtf1{\fonttbl{\f0 Times;}{\f1\fcharset2 Symbol;}}\pard{\*\pn\pnlvlblt\pnf1{\pntxtb \'b7}}a\par b})")
+                                              << "•\ta\n•\tb";
+    QTest::newRow("bullet by default") << QByteArray(R"({\rtf1{\*\pn\pnlvlblt}a})") << "•\ta";
+    QTest::newRow("numbered cells") << QByteArray(
+        R"({\rtf1\trowd\cellx1\cellx2\pard\intbl{\*\pn\pnlvlbody}a\cell b\cell\row})")
+                                    << "|1\ta|2\tb|";
     QTest::newRow("cell outside a table") << QByteArray(R"({\rtf1 a\cell b})") << "a\tb";
+
+    // Headers above the body; notes, endnotes and footers after it.
+    QTest::newRow("only a header") << QByteArray(R"({\rtf1{\header\pard\qc Letterhead\par}})") << "Letterhead";
+    QTest::newRow("header above, footer below")
+        << QByteArray(R"({\rtf1{\footer F}{\header H}body\par})") << "H\nbody\nF";
+    QTest::newRow("each kind once") << QByteArray(
+        R"({\rtf1{\header H1}{\headerl L}\sect{\header H2}body{\footerf F1}{\footerf F2}})")
+                                    << "H1\nL\nbody\nF1";
+    QTest::newRow("header before a table")
+        << QByteArray(R"({\rtf1{\header H}\trowd\cellx1\intbl A\cell\row})") << "H|A|";
+    QTest::newRow("footnotes with their numbers")
+        << QByteArray(R"({\rtf1 Text{\super\chftn}{\footnote\pard{\super\chftn} One.} more{\super\chftn})"
+                      R"({\footnote{\super\chftn} Two.}\par end})")
+        << "Text1 more2\nend\n1 One.\n2 Two.";
+    QTest::newRow("a note's paragraphs") << QByteArray(R"({\rtf1 a{\footnote one\par two}b})") << "ab\none\ntwo";
+    QTest::newRow("endnotes after footnotes")
+        << QByteArray(R"({\rtf1 a{\chftn}{\footnote\ftnalt{\chftn} E}b{\chftn}{\footnote{\chftn} F}{\footer G}})")
+        << "a1b2\n2 F\n1 E\nG";
+    QTest::newRow("custom note mark") << QByteArray(R"({\rtf1 a*{\footnote * why}})") << "a*\n* why";
+    QTest::newRow("note in a table cell")
+        << QByteArray(R"({\rtf1\trowd\cellx1\intbl A{\footnote\pard N}\cell B\cell\row\pard after})")
+        << "|A|B|after\nN";
+    QTest::newRow("table in a note") << QByteArray(R"({\rtf1 a{\footnote n\par\trowd\cellx1\intbl C\cell\row}b})")
+                                     << "ab\nn|C|";
+    QTest::newRow("header inside a note skipped") << QByteArray(R"({\rtf1 a{\footnote n{\header h}}b})") << "ab\nn";
+    QTest::newRow("note inside a header skipped") << QByteArray(R"({\rtf1{\header h{\footnote n}}b})") << "h\nb";
+    QTest::newRow("hidden note skipped") << QByteArray(R"({\rtf1 a{\v{\footnote n}}b})") << "ab";
+    QTest::newRow("text box in place, its result skipped")
+        << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn fillColor}{\sv 255}}{\shptxt box}}{\shprslt box}}b})")
+        << "aboxb";
+    QTest::newRow("shape without text shows its result")
+        << QByteArray(R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn shapeType}{\sv 1}}}{\shprslt shown}}b})") << "ashownb";
+    QTest::newRow("text boxes in a shape group")
+        << QByteArray(R"({\rtf1{\shpgrp{\*\shpinst{\shp{\*\shpinst{\shptxt one}}}{\shp{\*\shpinst}}})"
+                      R"({\shprslt one}}b})")
+        << "oneb";
 }
 
 void RtfReaderTest::text()
@@ -127,6 +197,24 @@ void RtfReaderTest::codePages_data()
     QTest::newRow("font \\cpg") << QByteArray(R"({\rtf1{\fonttbl{\f0\cpg1253 X;}}\f0\'e1})") << "α";
     QTest::newRow("default font's charset")
         << QByteArray(R"({\rtf1\deff1{\fonttbl{\f0 A;}{\f1\fcharset161 G;}}\'e1{\f0\'e1}\plain\'e1})") << "αáα";
+
+    const QByteArray symbolFonts =
+        R"({\rtf1{\fonttbl{\f0 Times;}{\f1\fcharset2 Symbol;}{\f2\fnil Symbol;}{\f3\fcharset2 Wingdings;})"
+        R"({\f4\fcharset2 Dingbats;}})";
+    QTest::newRow("Symbol bullet") << symbolFonts + R"(\f1\'b7\f0\'b7})"
+                                   << "•·";
+    QTest::newRow("Symbol by name, plain letters") << symbolFonts + R"(\f2 abg\'b9\'a5})"
+                                                   << "αβγ≠∞";
+    QTest::newRow("Symbol as private-use \\u") << symbolFonts + R"(\f1\u-3913\'b7 x\f0\u-3913?})"
+                                               << "• ξ\uf0b7";
+    QTest::newRow("Wingdings") << symbolFonts + R"(\f3\'a7\'d8\'fclqv\'a8})"
+                               << "▪➢✓●❑❖◻";
+    QTest::newRow("Wingdings outside the BMP") << symbolFonts + R"(\f3 1})"
+                                               << "\U0001F4C2";
+    QTest::newRow("Wingdings without an equivalent") << symbolFonts + R"(\f3\'27})"
+                                                     << "'";
+    QTest::newRow("other symbol charset fonts as Symbol") << symbolFonts + R"(\f4 p})"
+                                                          << "π";
 }
 
 void RtfReaderTest::codePages()
@@ -212,6 +300,12 @@ void RtfReaderTest::characterFormats_data()
                                    << "bold italic underline Times 12pt";
     QTest::newRow("plain resets") << "reset"
                                   << "Times 12pt";
+    QTest::newRow("all caps") << "capital"
+                              << "caps Times 12pt";
+    QTest::newRow("small caps") << "small"
+                                << "small-caps Times 12pt";
+    QTest::newRow("caps off") << "lower"
+                              << "Times 12pt";
     QTest::newRow("group end restores") << "after"
                                         << "italic underline Times 12pt";
 }
@@ -225,6 +319,7 @@ void RtfReaderTest::characterFormats()
 {\colortbl;\red255\green0\blue0;\red0\green0\blue255;\red0\green128\blue0;}
 plain {\b bold} {\i italic} {\ul under}{\uldb double}{\ul\ulnone none} {\strike struck} {\f1 arial} {\fs36 large}
 {\cf1 red} {\cf0 auto} {\cb2 shaded} {\highlight3 marked} {\super up} {\sub down}{\super\nosupersub level}
+{\caps capital} {\scaps small} {\caps\caps0 lower}
 \b\i\ul outer{\plain reset}\b0 after})");
     QCOMPARE(describe(formatOf(*result.document, word)), expected);
 }
@@ -276,6 +371,16 @@ void RtfReaderTest::paragraphFormats()
     QCOMPARE(describe(block.blockFormat()), expected);
 }
 
+void RtfReaderTest::headersAndFootersQuieter()
+{
+    const Read result = read(R"({\rtf1{\header\fs20 head}{\footer\cf1 foot}{\footnote\fs20 note}\fs20 body})");
+    const QTextDocument &document = *result.document;
+    QCOMPARE(describe(formatOf(document, "body")), "10pt");
+    QCOMPARE(describe(formatOf(document, "note")), "10pt");
+    QCOMPARE(describe(formatOf(document, "head")), "8.5pt on #707070");
+    QCOMPARE(describe(formatOf(document, "foot")), "10.2pt on #707070");
+}
+
 void RtfReaderTest::tables_data()
 {
     QTest::addColumn<QByteArray>("rtf");
@@ -319,11 +424,14 @@ void RtfReaderTest::tables()
     QCOMPARE(found, expected);
 }
 
+// A table opens at the end of the paragraph before it, whose break the
+// table's mark takes: no empty paragraph comes between.
 void RtfReaderTest::textAroundTables()
 {
     const Read result = read(R"({\rtf1 before\par\trowd\cellx1000\cellx2000\intbl A1\cell B1\cell\row
 \trowd\cellx1000\cellx2000\intbl A2\cell B2\cell\row\pard after})");
-    QCOMPARE(shownText(*result.document), "before\n|A1|B1|A2|B2|after");
+    QCOMPARE(shownText(*result.document), "before|A1|B1|A2|B2|after");
+    QCOMPARE(result.document->firstBlock().text(), "before");
     QCOMPARE(tablesOf(*result.document).size(), 1);
 }
 
@@ -420,6 +528,30 @@ void RtfReaderTest::sourceMap_data()
     QTest::newRow("past the end") << qint64(file.size() + 10) << "";
 }
 
+// A match in a header or a note is shown there, and one in the body after
+// them still in the body.
+void RtfReaderTest::partsInTheSourceMap_data()
+{
+    QTest::addColumn<QString>("word");
+
+    for (const char *word : {"Letterhead", "before", "remark", "after", "box", "page", "again"})
+        QTest::newRow(word) << word;
+}
+
+void RtfReaderTest::partsInTheSourceMap()
+{
+    QFETCH(QString, word);
+
+    const QByteArray file = R"({\rtf1{\header\pard Letterhead\par}\pard before{\super\chftn})"
+                            R"({\footnote\pard{\super\chftn} the remark}{\shp{\*\shpinst{\shptxt box}}} after\par)"
+                            R"({\footer\pard page}again})";
+    const Read result = read(file);
+    const QString text = shownText(*result.document);
+    const int position = result.result.sources.documentPositionAt(file.indexOf(word.toLatin1()));
+    QVERIFY2(text.mid(position).startsWith(word), qPrintable(text.mid(position)));
+    QCOMPARE(position, text.indexOf(word));
+}
+
 void RtfReaderTest::sourceMap()
 {
     QFETCH(qint64, offset);
@@ -437,7 +569,7 @@ void RtfReaderTest::sourcesAtEveryOffset_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<qsizetype>>("sources"); // where each character comes from
+    QTest::addColumn<QList<qsizetype>>("sources"); // where each character comes from; -1 for a break
 
     const QByteArray escaped = R"({\rtf1\ansicpg1251 \'cf\'f0\'e8 \u1084?\u1080?\u1088? x})";
     QTest::newRow("escaped words") << escaped << "При мир x"
@@ -452,6 +584,16 @@ void RtfReaderTest::sourcesAtEveryOffset_data()
     QTest::newRow("double-byte characters") << doubleByte << "あいア!"
                                             << QList<qsizetype>{doubleByte.indexOf('\x82'), doubleByte.indexOf("\\'82"),
                                                                 doubleByte.indexOf("\\'83"), doubleByte.indexOf('!')};
+    // The notes come after the body: positions are not in the file's order.
+    const QByteArray note = R"({\rtf1 ab{\footnote xy}cd\par})";
+    QTest::newRow("a footnote")
+        << note << "abcd\nxy"
+        << QList<qsizetype>{note.indexOf("ab"), note.indexOf("b{"), note.indexOf("cd"), note.indexOf("d\\"), -1,
+                            note.indexOf("xy"), note.indexOf("y}")};
+    // A list's number comes from no place in the file.
+    const QByteArray numbered = R"({\rtf1{\*\pn\pnlvlbody{\pntxta .}}ab})";
+    QTest::newRow("numbered paragraph") << numbered << "1.\tab"
+                                        << QList<qsizetype>{-1, -1, -1, numbered.indexOf("ab"), numbered.indexOf("b}")};
     const QByteArray words = R"({\rtf1 ab\tab c\emdash{\b d}})";
     QTest::newRow("control words") << words << "ab\tc—d"
                                    << QList<qsizetype>{words.indexOf("ab"),       words.indexOf("b\\"),
@@ -459,8 +601,8 @@ void RtfReaderTest::sourcesAtEveryOffset_data()
                                                        words.indexOf("\\emdash"), words.indexOf("d}")};
 }
 
-// For every offset, the position found is that of the first character that
-// comes from there or later.
+// For every offset, the position found is that of the character that comes
+// from the nearest place there or later.
 void RtfReaderTest::sourcesAtEveryOffset()
 {
     QFETCH(QByteArray, file);
@@ -470,9 +612,14 @@ void RtfReaderTest::sourcesAtEveryOffset()
     const Read result = read(file);
     QCOMPARE(shownText(*result.document), text);
     for (qsizetype offset = 0; offset <= file.size(); ++offset) {
-        const auto next = std::lower_bound(sources.cbegin(), sources.cend(), offset);
-        const int expected =
-            next == sources.cend() ? result.document->characterCount() - 1 : int(next - sources.cbegin());
+        int expected = result.document->characterCount() - 1;
+        qsizetype nearest = file.size() + 1;
+        for (qsizetype position = 0; position < sources.size(); ++position) {
+            if (sources[position] >= offset && sources[position] < nearest) {
+                nearest = sources[position];
+                expected = int(position);
+            }
+        }
         QVERIFY2(result.result.sources.documentPositionAt(offset) == expected,
                  qPrintable(QStringLiteral("offset %1").arg(offset)));
     }

@@ -16,6 +16,10 @@ struct DibImage {
     int step = 1;
 };
 
+// The colour-use word of a metafile record that says a bitmap's colour
+// table holds palette indexes.
+constexpr quint16 dibPaletteColours = 1;
+
 // Nothing for compressed bitmaps, for sizes that are not positive, and when
 // `bytes` do not hold every row: the image never costs more than the bytes
 // it comes from allow. A bitmap of more than `maxPixels` pixels is sampled

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The largest list start word processors offer.
+constexpr int maxNumberStart = 32767;
+
 // A control word's on/off parameter: \b and \b1 turn on, \b0 off.
 bool isOn(const RtfToken &token)
 {
@@ -40,6 +43,12 @@ void applyCharacterControl(RtfControl control, const RtfToken &token, RtfCharact
         break;
     case RtfControl::Hidden:
         character.hidden = isOn(token);
+        break;
+    case RtfControl::AllCaps:
+        character.allCaps = isOn(token);
+        break;
+    case RtfControl::SmallCaps:
+        character.smallCaps = isOn(token);
         break;
     case RtfControl::FontSize:
         character.halfPoints = clampedHalfPoints(token.parameterOr(RtfCharacterProperties::defaultHalfPoints));
@@ -141,6 +150,39 @@ void applyColourTableControl(RtfControl control, const RtfToken &token, RtfColou
         break;
     case RtfControl::Blue:
         colours.setBlue(token.parameterOr(0));
+        break;
+    default:
+        break;
+    }
+}
+
+void applyNumberingControl(RtfControl control, const RtfToken &token, RtfNumbering &numbering)
+{
+    using Style = RtfNumbering::Style;
+    switch (control) {
+    case RtfControl::NumberedLevel:
+        numbering.level = RtfNumbering::Level::Numbered;
+        break;
+    case RtfControl::BulletLevel:
+        numbering.level = RtfNumbering::Level::Bullet;
+        break;
+    case RtfControl::NumberDecimal:
+        numbering.style = Style::Decimal;
+        break;
+    case RtfControl::NumberLowerLetter:
+        numbering.style = Style::LowerLetter;
+        break;
+    case RtfControl::NumberUpperLetter:
+        numbering.style = Style::UpperLetter;
+        break;
+    case RtfControl::NumberLowerRoman:
+        numbering.style = Style::LowerRoman;
+        break;
+    case RtfControl::NumberUpperRoman:
+        numbering.style = Style::UpperRoman;
+        break;
+    case RtfControl::NumberStart:
+        numbering.start = std::clamp(token.parameterOr(1), 0, maxNumberStart);
         break;
     default:
         break;

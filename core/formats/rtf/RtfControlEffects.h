@@ -15,4 +15,5 @@ void applyCharacterControl(RtfControl control, const RtfToken &token, RtfCharact
 void applyParagraphControl(RtfControl control, const RtfToken &token, RtfParagraphProperties &paragraph);
 void applyFontTableControl(RtfControl control, const RtfToken &token, RtfFontTable &fonts);
 void applyColourTableControl(RtfControl control, const RtfToken &token, RtfColourTable &colours);
+void applyNumberingControl(RtfControl control, const RtfToken &token, RtfNumbering &numbering);
 void applyPictureControl(RtfControl control, const RtfToken &token, RtfPicture &picture);

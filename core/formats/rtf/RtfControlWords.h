@@ -7,6 +7,9 @@
 // skipped whole.
 enum class RtfControl {
     Unknown,
+    // Known, and of no use to the reader: style references and the like,
+    // which writers mark with \* although they start no destination.
+    Ignored,
 
     // Destinations.
     FontTable,
@@ -14,6 +17,22 @@ enum class RtfControl {
     Picture,
     SkippedDestination, // known, never shown: headers, the style sheet, field instructions...
     KnownDestination,   // known and read as any group: field results, shape pictures...
+    Header,
+    HeaderLeft,
+    HeaderRight,
+    HeaderFirst,
+    Footer,
+    FooterLeft,
+    FooterRight,
+    FooterFirst,
+    Footnote,
+    Shape,
+    ShapeText,
+    ShapeResult,
+    Numbering,           // \pn
+    NumberingTextBefore, // \pntxtb
+    NumberingTextAfter,  // \pntxta
+    ListText,            // \pntext, \listtext: the number as text
 
     // The document.
     Ansi,
@@ -54,6 +73,8 @@ enum class RtfControl {
     Subscript,
     NoSuperSub,
     Hidden,
+    AllCaps,
+    SmallCaps,
 
     // Paragraphs.
     ParagraphDefaults,
@@ -75,6 +96,21 @@ enum class RtfControl {
     Row,
     NestedCell,
     NestedRow,
+
+    // Old list numbering, in \pn.
+    NumberedLevel, // \pnlvlbody, \pnlvlN
+    BulletLevel,
+    NumberDecimal,
+    NumberLowerLetter,
+    NumberUpperLetter,
+    NumberLowerRoman,
+    NumberUpperRoman,
+    NumberStart,
+    NumberFont,
+
+    // Notes.
+    Endnote,    // \ftnalt: the note is an endnote
+    NoteNumber, // \chftn
 
     // Breaks and text.
     ParagraphBreak, // \par, \sect, \page, \column

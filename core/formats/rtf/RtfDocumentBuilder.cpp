@@ -1,17 +1,35 @@
 #include "core/formats/rtf/RtfDocumentBuilder.h"
 
+#include <QColor>
 #include <QImage>
 #include <QSizeF>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextImageFormat>
 #include <QUrl>
+
+namespace {
+
+constexpr int quietGrey = 0x70;
+constexpr qreal quietScale = 0.85;
+
+} // namespace
 
 // Outside an edit block, QTextCursor lays out the block after each insertion
 // to place itself, and every change goes on the undo stack; a document read
 // from a file needs neither.
 RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument &document)
+    : RtfDocumentBuilder(document, Style::Plain, document, u"body")
+{
+}
+
+RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument &document, Style style, QTextDocument &resources, QStringView part)
     : document_(document)
+    , resources_(resources)
+    , pictureNames_(QStringLiteral("rtf-picture:%1:").arg(part))
+    , style_(style)
     , cursor_(&document)
     , undoWasEnabled_(document.isUndoRedoEnabled())
 {
@@ -23,6 +41,10 @@ void RtfDocumentBuilder::setCharFormat(const QTextCharFormat &format)
 {
     flush();
     format_ = format;
+    if (style_ == Style::Quiet) {
+        format_.setForeground(QColor(quietGrey, quietGrey, quietGrey));
+        format_.setFontPointSize(format.fontPointSize() * quietScale);
+    }
 }
 
 void RtfDocumentBuilder::placeContent(bool inTable, int columns)
@@ -30,12 +52,22 @@ void RtfDocumentBuilder::placeContent(bool inTable, int columns)
     if (inTable && !tables_.isFlattened()) {
         if (tables_.needsPlacing()) {
             flush();
+            if (tables_.isOpen())
+                insertPendingBreak();
+            breakPending_ = false;
             tables_.place(cursor_, columns);
         }
     } else if (tables_.isOpen()) {
         flush();
         tables_.close(cursor_);
     }
+}
+
+void RtfDocumentBuilder::appendGenerated(QStringView text)
+{
+    if (pending_.isEmpty())
+        startRun();
+    pending_.append(text);
 }
 
 void RtfDocumentBuilder::appendSurrogatePair(char16_t high, char16_t low, qint64 sourceOffset)
@@ -47,8 +79,9 @@ void RtfDocumentBuilder::appendSurrogatePair(char16_t high, char16_t low, qint64
 void RtfDocumentBuilder::appendImage(const QImage &image, QSizeF size, qint64 sourceOffset)
 {
     flush();
-    const QString name = QStringLiteral("rtf-picture:%1").arg(++pictures_);
-    document_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    insertPendingBreak();
+    const QString name = pictureNames_ + QString::number(++pictures_);
+    resources_.addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;
     format.setName(name);
     format.setWidth(size.width());
@@ -60,10 +93,10 @@ void RtfDocumentBuilder::appendImage(const QImage &image, QSizeF size, qint64 so
 void RtfDocumentBuilder::endParagraph(const QTextBlockFormat &format)
 {
     flush();
+    insertPendingBreak();
     cursor_.setBlockFormat(format);
-    // The new block gets its own format when it ends; its character format
-    // gives an empty paragraph the height of its text.
-    cursor_.insertBlock(QTextBlockFormat(), format_);
+    breakPending_ = true;
+    breakFormat_ = format_;
 }
 
 bool RtfDocumentBuilder::endCell(const QTextBlockFormat &format, int columns)
@@ -72,6 +105,7 @@ bool RtfDocumentBuilder::endCell(const QTextBlockFormat &format, int columns)
     if (!tables_.isOpen())
         return false;
     flush();
+    insertPendingBreak();
     cursor_.setBlockFormat(format);
     tables_.endCell();
     return true;
@@ -82,16 +116,53 @@ void RtfDocumentBuilder::endRow()
     tables_.endRow();
 }
 
-RtfSourceMap RtfDocumentBuilder::finish(const QTextBlockFormat &lastParagraph)
+void RtfDocumentBuilder::close(const QTextBlockFormat &lastParagraph)
 {
     flush();
-    cursor_.setBlockFormat(lastParagraph);
+    if (!breakPending_)
+        cursor_.setBlockFormat(lastParagraph);
     if (tables_.isOpen())
         tables_.close(cursor_);
+}
+
+// An empty paragraph at the place takes the part's first or last one: the
+// one the document starts with before a table, or the document's only one.
+int RtfDocumentBuilder::insertPart(const QTextDocument &part, bool atStart)
+{
+    cursor_.movePosition(atStart ? QTextCursor::Start : QTextCursor::End);
+    if (cursor_.block().length() > 1) {
+        cursor_.insertBlock();
+        if (atStart) {
+            cursor_.setPosition(0);
+            cursor_.setBlockFormat(QTextBlockFormat());
+        }
+    }
+    const int position = cursor_.position();
+    cursor_.insertFragment(QTextDocumentFragment(&part));
+    return position;
+}
+
+RtfSourceMap RtfDocumentBuilder::finish()
+{
     cursor_.endEditBlock();
     document_.setUndoRedoEnabled(undoWasEnabled_);
     sources_.finish(document_.characterCount() - 1);
     return std::move(sources_);
+}
+
+void RtfDocumentBuilder::startRun()
+{
+    insertPendingBreak();
+    pendingStart_ = cursor_.position();
+}
+
+// The new block gets its own format when it ends.
+void RtfDocumentBuilder::insertPendingBreak()
+{
+    if (!breakPending_)
+        return;
+    breakPending_ = false;
+    cursor_.insertBlock(QTextBlockFormat(), breakFormat_);
 }
 
 void RtfDocumentBuilder::flush()

@@ -21,7 +21,14 @@ class QTextDocument;
 // dropped, and the marks become U+FFFD.
 class RtfDocumentBuilder {
 public:
+    // Headers and footers are shown quieter than the body: grey and smaller.
+    enum class Style { Plain, Quiet };
+
     explicit RtfDocumentBuilder(QTextDocument &document);
+    // A builder of a part read apart from the body (see RtfDocumentAreas):
+    // its pictures go into `resources`, the document the parts end up in,
+    // named after `part`.
+    RtfDocumentBuilder(QTextDocument &document, Style style, QTextDocument &resources, QStringView part);
 
     // The format of the characters appended from now on.
     void setCharFormat(const QTextCharFormat &format);
@@ -37,16 +44,24 @@ public:
         if (c == 0x2029 || c == 0xfdd0 || c == 0xfdd1)
             c = 0xfffd;
         if (pending_.isEmpty())
-            pendingStart_ = cursor_.position();
+            startRun();
         sources_.add(pendingStart_ + int(pending_.size()), sourceOffset);
         pending_.append(QChar(c));
     }
+    // Text the reader made, such as a list's number, from no place in the
+    // file.
+    void appendGenerated(QStringView text);
     // Two UTF-16 units of one character, read from one place.
     void appendSurrogatePair(char16_t high, char16_t low, qint64 sourceOffset);
     // In pixels.
     void appendImage(const QImage &image, QSizeF size, qint64 sourceOffset);
 
+    // The paragraph's break goes in with what comes after it: a table opens
+    // at the end of the paragraph before it, and the document's last break
+    // is dropped.
     void endParagraph(const QTextBlockFormat &format);
+    // Whether nothing came since the last paragraph break.
+    bool atParagraphStart() const { return breakPending_ || (pending_.isEmpty() && cursor_.atBlockStart()); }
     // Ends the current cell with the format of its last paragraph; false
     // when the tables are flattened and nothing ended.
     bool endCell(const QTextBlockFormat &format, int columns);
@@ -54,18 +69,34 @@ public:
     bool isInTable() const { return tables_.isOpen(); }
     bool tablesFlattened() const { return tables_.isFlattened(); }
 
-    // Gives the last paragraph its format and closes any table. Until then
-    // the document is in an edit block, with undo off.
-    RtfSourceMap finish(const QTextBlockFormat &lastParagraph);
+    // What comes next goes into this builder after something went into
+    // another.
+    void resume() { sources_.breakRun(); }
+
+    // Gives the last paragraph its format and closes any table.
+    void close(const QTextBlockFormat &lastParagraph);
+    // After close(): puts the whole of `part` before or after what the
+    // document holds, in paragraphs of its own, and gives the position of
+    // its first character.
+    int insertPart(const QTextDocument &part, bool atStart);
+    // Until then the document is in an edit block, with undo off.
+    RtfSourceMap finish();
 
 private:
+    void startRun();
+    void insertPendingBreak();
     void flush();
 
     QTextDocument &document_;
+    QTextDocument &resources_;
+    QString pictureNames_;
+    Style style_ = Style::Plain;
     QTextCursor cursor_;
     QTextCharFormat format_;
     QString pending_;
     int pendingStart_ = 0; // the document position of pending_'s first character
+    bool breakPending_ = false;
+    QTextCharFormat breakFormat_; // of the paragraph's end, which gives an empty paragraph its height
     RtfSourceMap sources_;
     RtfTableBuilder tables_;
     int pictures_ = 0;

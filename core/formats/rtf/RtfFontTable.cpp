@@ -7,10 +7,12 @@ void RtfFontTable::beginFont(int number)
     endFont();
     entryNumber_ = number;
     entry_ = {};
+    entryCharset_ = 0;
 }
 
 void RtfFontTable::setCharset(int charset)
 {
+    entryCharset_ = charset;
     // An explicit \cpg says more than the charset does.
     if (entry_.codePage == 0)
         entry_.codePage = codePageOfCharset(charset);
@@ -33,6 +35,7 @@ void RtfFontTable::endFont()
         return;
     if (fonts_.size() < maxFonts || fonts_.contains(entryNumber_)) {
         entry_.family = entry_.family.trimmed();
+        entry_.symbols = symbolSetOf(entry_.family, entryCharset_);
         fonts_.insert(entryNumber_, entry_);
     }
     entryNumber_ = -1;

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/formats/rtf/RtfSymbolFonts.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringView>
 
-// The fonts of an RTF document, by number: the family name and the code
-// page its \'hh bytes are in. The table is filled as the reader goes
-// through \fonttbl; an entry runs from \fN to the ';' after its name or
-// the end of its group.
+// The fonts of an RTF document, by number: the family name, and the code
+// page its \'hh bytes are in or the symbol set they show. The table is
+// filled as the reader goes through \fonttbl; an entry runs from \fN to
+// the ';' after its name or the end of its group.
 //
 // At most maxFonts entries and maxNameLength characters a name are kept;
 // the rest of a hostile table is read and dropped.
@@ -19,6 +21,7 @@ public:
     struct Font {
         QString family;
         int codePage = 0; // 0 for the document's code page
+        RtfSymbolSet symbols = RtfSymbolSet::None;
     };
 
     void beginFont(int number);
@@ -35,5 +38,6 @@ public:
 private:
     QHash<int, Font> fonts_;
     Font entry_;
+    int entryCharset_ = 0;
     int entryNumber_ = -1; // -1 when no entry is being read
 };

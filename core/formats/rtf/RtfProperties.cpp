@@ -60,6 +60,10 @@ QTextCharFormat toCharFormat(const RtfCharacterProperties &properties, int defau
         format.setFontUnderline(true);
     if (properties.strike)
         format.setFontStrikeOut(true);
+    if (properties.allCaps)
+        format.setFontCapitalization(QFont::AllUppercase);
+    else if (properties.smallCaps)
+        format.setFontCapitalization(QFont::SmallCaps);
     if (properties.script == RtfCharacterProperties::Script::Superscript)
         format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (properties.script == RtfCharacterProperties::Script::Subscript)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/formats/rtf/RtfNumbering.h"
+
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
@@ -25,6 +27,8 @@ struct RtfCharacterProperties {
     bool underline = false;
     bool strike = false;
     bool hidden = false;
+    bool allCaps = false;
+    bool smallCaps = false;
     Script script = Script::Normal;
     int foreground = -1; // colour table indexes; -1 for none
     int background = -1;
@@ -44,6 +48,7 @@ struct RtfParagraphProperties {
     int spaceBefore = 0;
     int spaceAfter = 0;
     bool inTable = false;
+    RtfNumbering numbering;
 };
 
 // A file's numbers may be anything: these keep them to what a page can

@@ -3,7 +3,7 @@
 #include "core/formats/rtf/RtfColourTable.h"
 #include "core/formats/rtf/RtfControlEffects.h"
 #include "core/formats/rtf/RtfControlWords.h"
-#include "core/formats/rtf/RtfDocumentBuilder.h"
+#include "core/formats/rtf/RtfDocumentAreas.h"
 #include "core/formats/rtf/RtfFontTable.h"
 #include "core/formats/rtf/RtfPicture.h"
 #include "core/formats/rtf/RtfProperties.h"
@@ -14,6 +14,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <bitset>
 #include <optional>
 #include <vector>
 
@@ -22,14 +23,20 @@ namespace {
 constexpr int defaultCodePage = 1252;
 constexpr int maxUnicodeSkip = 64;
 
-enum class Destination { Body, FontTable, ColourTable, Picture, Skipped };
+constexpr int maxNumberTextLength = 32;
+
+enum class Destination { Body, FontTable, ColourTable, Picture, Numbering, NumberingText, Skipped };
 
 struct GroupState {
     Destination destination = Destination::Body;
     RtfCharacterProperties character;
     RtfParagraphProperties paragraph;
     int unicodeSkip = 1;  // \ucN: fallback characters after each \u
-    bool starred = false; // after \*: a destination the reader does not know skips the group
+    bool starred = false; // after \*, until the next word
+    RtfArea area = RtfArea::Body;
+    bool inShape = false;
+    bool inListText = false;      // in \pntext or \listtext
+    bool numberTextAfter = false; // in \pntxta rather than \pntxtb
 };
 
 bool isDestination(RtfControl control)
@@ -40,6 +47,22 @@ bool isDestination(RtfControl control)
     case RtfControl::Picture:
     case RtfControl::SkippedDestination:
     case RtfControl::KnownDestination:
+    case RtfControl::Header:
+    case RtfControl::HeaderLeft:
+    case RtfControl::HeaderRight:
+    case RtfControl::HeaderFirst:
+    case RtfControl::Footer:
+    case RtfControl::FooterLeft:
+    case RtfControl::FooterRight:
+    case RtfControl::FooterFirst:
+    case RtfControl::Footnote:
+    case RtfControl::Shape:
+    case RtfControl::ShapeText:
+    case RtfControl::ShapeResult:
+    case RtfControl::Numbering:
+    case RtfControl::NumberingTextBefore:
+    case RtfControl::NumberingTextAfter:
+    case RtfControl::ListText:
         return true;
     default:
         return false;
@@ -50,7 +73,7 @@ class Reader {
 public:
     Reader(QByteArrayView bytes, QTextDocument &document)
         : tokenizer_(bytes)
-        , builder_(document)
+        , areas_(document)
         , groups_(1)
     {
     }
@@ -59,6 +82,7 @@ public:
 
 private:
     GroupState &state() { return groups_.back(); }
+    RtfDocumentBuilder &builder() { return areas_.builder(); }
     bool inTable() { return state().paragraph.inTable || rowOpen_; }
 
     void handle(const RtfToken &token);
@@ -71,6 +95,13 @@ private:
     void handleBinary(const RtfToken &token);
 
     void enterDestination(RtfControl control, qint64 offset);
+    void enterArea(RtfControl control);
+    void leaveArea();
+    void enterEndnote();
+    void noteNumber(qint64 offset);
+    void appendToNumbering(QStringView text);
+    void startParagraph();
+    void paragraphEnded();
     void bodyControl(RtfControlWord word, const RtfToken &token);
 
     void decodeBytes(QByteArrayView bytes, qint64 offset);
@@ -79,6 +110,7 @@ private:
     void unicodeCharacter(const RtfToken &token);
     void endText();
     void produce(QStringView text, qint64 offset);
+    void produceSymbol(char32_t symbol, qint64 offset);
     void appendToBody(QStringView text, qint64 offset);
     void prepareBody();
 
@@ -86,10 +118,12 @@ private:
     void endCell(qint64 offset);
     void endRow();
     void finishPicture();
+    const RtfFontTable::Font *font();
     int codePage();
+    RtfSymbolSet symbolSet();
 
     RtfTokenizer tokenizer_;
-    RtfDocumentBuilder builder_;
+    RtfDocumentAreas areas_;
     RtfTextDecoder text_;
     RtfFontTable fonts_;
     RtfColourTable colours_;
@@ -100,8 +134,18 @@ private:
     int unicodeSkipLeft_ = 0;
     int documentCodePage_ = defaultCodePage;
     int defaultFont_ = -1;
-    int definedCells_ = 0; // \cellx since \trowd
-    bool rowOpen_ = false; // between \trowd and \row
+    int definedCells_ = 0;     // \cellx since \trowd
+    bool rowOpen_ = false;     // between \trowd and \row
+    int bodyDefinedCells_ = 0; // the body's row, while a header or note is read
+    bool bodyRowOpen_ = false;
+    std::bitset<8> headersAndFootersShown_; // one of each kind
+    int notes_ = 0;                         // footnotes and endnotes begun
+    bool shapeTextRead_ = false;            // in the shape being read, whose result is then skipped
+    std::optional<RtfNumbering> numbering_; // of the \pn group being read
+    bool paragraphStarted_ = false;         // content other than list text came since the last break
+    bool listTextRead_ = false;             // in this paragraph
+    std::optional<RtfNumbering> lastNumbered_;
+    int lastNumber_ = 0;
     std::optional<RtfPicture> picture_;
     qint64 pictureOffset_ = 0;
     qint64 picturePixelsLeft_ = RtfPicture::maxPixelsPerDocument;
@@ -114,7 +158,7 @@ RtfReadResult Reader::read(bool startsAsRtf)
         handle(token);
     endText();
     RtfReadResult result;
-    result.sources = builder_.finish(toBlockFormat(state().paragraph));
+    result.sources = areas_.finish(toBlockFormat(state().paragraph));
     result.complete = startsAsRtf && ended_ && !malformed_ && !tokenizer_.truncated();
     return result;
 }
@@ -204,11 +248,22 @@ void Reader::endGroup()
         return;
     }
     const Destination ending = state().destination;
+    const bool leavesArea = state().area != groups_[groups_.size() - 2].area;
+    // The next note starts a paragraph of its own; a table the part ends
+    // with takes no row more.
+    if (leavesArea && !builder().atParagraphStart())
+        builder().endParagraph(toBlockFormat(state().paragraph));
     groups_.pop_back();
+    if (leavesArea)
+        leaveArea();
     if (ending == Destination::FontTable)
         fonts_.endFont();
     if (ending == Destination::Picture && state().destination != Destination::Picture)
         finishPicture();
+    if (ending == Destination::Numbering && state().destination != Destination::Numbering) {
+        state().paragraph.numbering = *numbering_;
+        numbering_.reset();
+    }
 }
 
 void Reader::handleControlWord(const RtfToken &token)
@@ -219,12 +274,14 @@ void Reader::handleControlWord(const RtfToken &token)
     if (word.control != RtfControl::UnicodeCharacter)
         endText();
     GroupState &group = state();
+    // \* marks the word after it: a destination the reader does not know
+    // skips its group, a word known to start none is dropped alone.
     if (group.starred) {
         group.starred = false;
-        if (!isDestination(word.control)) {
+        if (word.control == RtfControl::Unknown)
             group.destination = Destination::Skipped;
+        if (!isDestination(word.control))
             return;
-        }
     }
     if (isDestination(word.control)) {
         enterDestination(word.control, token.offset);
@@ -252,6 +309,14 @@ void Reader::handleControlWord(const RtfToken &token)
         break;
     case Destination::Picture:
         applyPictureControl(word.control, token, *picture_);
+        break;
+    case Destination::Numbering:
+        if (word.control == RtfControl::NumberFont)
+            group.character.font = std::max(token.parameterOr(-1), -1);
+        applyNumberingControl(word.control, token, *numbering_);
+        break;
+    case Destination::NumberingText:
+        applyCharacterControl(word.control, token, group.character);
         break;
     case Destination::Skipped:
         break;
@@ -282,9 +347,105 @@ void Reader::enterDestination(RtfControl control, qint64 offset)
     case RtfControl::SkippedDestination:
         group.destination = Destination::Skipped;
         break;
+    case RtfControl::Shape:
+        if (!group.inShape)
+            shapeTextRead_ = false;
+        group.inShape = true;
+        break;
+    case RtfControl::ShapeText:
+        shapeTextRead_ = true;
+        break;
+    case RtfControl::ShapeResult:
+        // The picture or text a reader without shapes shows instead.
+        if (shapeTextRead_)
+            group.destination = Destination::Skipped;
+        break;
+    case RtfControl::Numbering:
+        if (group.destination == Destination::Body && !group.character.hidden) {
+            group.destination = Destination::Numbering;
+            numbering_.emplace();
+            numbering_->level = RtfNumbering::Level::Numbered;
+        } else {
+            group.destination = Destination::Skipped;
+        }
+        break;
+    case RtfControl::NumberingTextBefore:
+    case RtfControl::NumberingTextAfter:
+        if (group.destination == Destination::Numbering) {
+            group.destination = Destination::NumberingText;
+            group.numberTextAfter = control == RtfControl::NumberingTextAfter;
+        } else {
+            group.destination = Destination::Skipped;
+        }
+        break;
+    case RtfControl::ListText:
+        group.inListText = true;
+        break;
+    case RtfControl::KnownDestination:
+        break;
     default:
+        enterArea(control);
         break;
     }
+}
+
+static_assert(int(RtfControl::FooterFirst) - int(RtfControl::Header) == 7, "eight kinds, headers first");
+
+// Headers, footers and notes are read from the body only, each kind of
+// header and footer once.
+void Reader::enterArea(RtfControl control)
+{
+    GroupState &group = state();
+    if (group.destination != Destination::Body || group.area != RtfArea::Body || group.character.hidden) {
+        group.destination = Destination::Skipped;
+        return;
+    }
+    RtfArea area = RtfArea::Footnotes;
+    if (control != RtfControl::Footnote) {
+        const int kind = int(control) - int(RtfControl::Header);
+        area = control < RtfControl::Footer ? RtfArea::Header : RtfArea::Footer;
+        if (headersAndFootersShown_[kind]) {
+            group.destination = Destination::Skipped;
+            return;
+        }
+        headersAndFootersShown_.set(kind);
+    } else {
+        ++notes_;
+    }
+    group.area = area;
+    group.paragraph = RtfParagraphProperties();
+    bodyRowOpen_ = rowOpen_;
+    bodyDefinedCells_ = definedCells_;
+    rowOpen_ = false;
+    definedCells_ = 0;
+    areas_.enter(area);
+    formatted_.reset();
+}
+
+void Reader::leaveArea()
+{
+    rowOpen_ = bodyRowOpen_;
+    definedCells_ = bodyDefinedCells_;
+    areas_.enter(state().area);
+    formatted_.reset();
+}
+
+void Reader::enterEndnote()
+{
+    if (state().area != RtfArea::Footnotes)
+        return;
+    state().area = RtfArea::Endnotes;
+    areas_.enter(RtfArea::Endnotes);
+    formatted_.reset();
+}
+
+// Footnotes and endnotes are numbered in one sequence: a number in the body
+// is that of the note that comes next, in a note its own.
+void Reader::noteNumber(qint64 offset)
+{
+    const int number = state().area == RtfArea::Body ? notes_ + 1 : notes_;
+    for (const QChar digit : QString::number(number))
+        character(digit.unicode(), offset);
 }
 
 void Reader::bodyControl(RtfControlWord word, const RtfToken &token)
@@ -334,6 +495,12 @@ void Reader::bodyControl(RtfControlWord word, const RtfToken &token)
         break;
     case RtfControl::ParagraphBreak:
         endParagraph();
+        break;
+    case RtfControl::Endnote:
+        enterEndnote();
+        break;
+    case RtfControl::NoteNumber:
+        noteNumber(token.offset);
         break;
     default:
         applyCharacterControl(word.control, token, state().character);
@@ -392,6 +559,10 @@ void Reader::handleText(QByteArrayView bytes, qint64 offset)
     case Destination::Picture:
         picture_->appendHex(bytes);
         break;
+    case Destination::NumberingText:
+        decodeBytes(bytes, offset);
+        break;
+    case Destination::Numbering:
     case Destination::Skipped:
         break;
     }
@@ -412,13 +583,25 @@ void Reader::decodeBytes(QByteArrayView bytes, qint64 offset)
         decodeFontName(bytes, offset);
         return;
     }
-    if (destination != Destination::Body || state().character.hidden)
+    const bool toBody = destination == Destination::Body;
+    if ((!toBody && destination != Destination::NumberingText) || state().character.hidden)
         return;
     text_.setCodePage(codePage());
-    prepareBody();
-    const auto sink = [this](QStringView text, qint64 source) { appendToBody(text, source); };
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        text_.byte(uchar(bytes[i]), offset + i, sink);
+    if (toBody)
+        prepareBody();
+    const RtfSymbolSet symbols = symbolSet();
+    const auto sink = [this, toBody](QStringView text, qint64 source) {
+        if (toBody)
+            appendToBody(text, source);
+        else
+            appendToNumbering(text);
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (const char32_t symbol = symbolCharacter(symbols, uchar(bytes[i])))
+            produceSymbol(symbol, offset + i);
+        else
+            text_.byte(uchar(bytes[i]), offset + i, sink);
+    }
 }
 
 // A name runs up to a ';', which ends the font's entry.
@@ -444,7 +627,10 @@ void Reader::character(char16_t c, qint64 offset)
 void Reader::unicodeCharacter(const RtfToken &token)
 {
     const int value = std::clamp(token.parameterOr(0), -0x8000, 0xffff);
-    character(char16_t(value), token.offset);
+    if (const char32_t symbol = symbolCharacterOfPrivateUse(symbolSet(), char16_t(value)))
+        produceSymbol(symbol, token.offset);
+    else
+        character(char16_t(value), token.offset);
     unicodeSkipLeft_ = state().unicodeSkip;
 }
 
@@ -453,6 +639,13 @@ void Reader::unicodeCharacter(const RtfToken &token)
 void Reader::endText()
 {
     text_.finish([this](QStringView text, qint64 source) { produce(text, source); });
+}
+
+void Reader::produceSymbol(char32_t symbol, qint64 offset)
+{
+    endText();
+    const char32_t characters[] = {symbol};
+    produce(QString::fromUcs4(characters, 1), offset);
 }
 
 void Reader::produce(QStringView text, qint64 offset)
@@ -467,19 +660,28 @@ void Reader::produce(QStringView text, qint64 offset)
     case Destination::FontTable:
         fonts_.appendToName(text);
         break;
+    case Destination::NumberingText:
+        appendToNumbering(text);
+        break;
     default:
         break;
     }
 }
 
+void Reader::appendToNumbering(QStringView text)
+{
+    QString &shown = state().numberTextAfter ? numbering_->after : numbering_->before;
+    shown += text.left(maxNumberTextLength - shown.size());
+}
+
 void Reader::appendToBody(QStringView text, qint64 offset)
 {
     if (text.size() == 2 && text[0].isHighSurrogate()) {
-        builder_.appendSurrogatePair(text[0].unicode(), text[1].unicode(), offset);
+        builder().appendSurrogatePair(text[0].unicode(), text[1].unicode(), offset);
         return;
     }
     for (const QChar c : text)
-        builder_.appendCharacter(c.unicode(), offset);
+        builder().appendCharacter(c.unicode(), offset);
 }
 
 // Before body content: the builder takes it with the group's format, in a
@@ -488,33 +690,65 @@ void Reader::prepareBody()
 {
     const RtfCharacterProperties &character = state().character;
     if (formatted_ != character) {
-        builder_.setCharFormat(toCharFormat(character, defaultFont_, fonts_, colours_));
+        builder().setCharFormat(toCharFormat(character, defaultFont_, fonts_, colours_));
         formatted_ = character;
     }
-    builder_.placeContent(inTable(), definedCells_);
+    builder().placeContent(inTable(), definedCells_);
+    if (!paragraphStarted_)
+        startParagraph();
+}
+
+// A numbered paragraph shows its number, unless the file gave it as list
+// text: the count goes on either way.
+void Reader::startParagraph()
+{
+    if (state().inListText) {
+        listTextRead_ = true;
+        return;
+    }
+    paragraphStarted_ = true;
+    const RtfNumbering &numbering = state().paragraph.numbering;
+    if (numbering.level == RtfNumbering::Level::None) {
+        lastNumbered_.reset();
+        return;
+    }
+    const int number = lastNumbered_ == numbering ? lastNumber_ + 1 : numbering.start;
+    lastNumbered_ = numbering;
+    lastNumber_ = number;
+    if (!listTextRead_)
+        builder().appendGenerated(numbering.text(number));
+}
+
+void Reader::paragraphEnded()
+{
+    paragraphStarted_ = false;
+    listTextRead_ = false;
 }
 
 void Reader::endParagraph()
 {
     prepareBody();
-    builder_.endParagraph(toBlockFormat(state().paragraph));
+    builder().endParagraph(toBlockFormat(state().paragraph));
+    paragraphEnded();
 }
 
 // Outside a table, or once the tables are flattened, a cell ends with a tab.
 void Reader::endCell(qint64 offset)
 {
     prepareBody();
-    if (inTable() && builder_.endCell(toBlockFormat(state().paragraph), definedCells_))
+    if (inTable() && builder().endCell(toBlockFormat(state().paragraph), definedCells_)) {
+        paragraphEnded();
         return;
+    }
     character(u'\t', offset);
 }
 
 void Reader::endRow()
 {
     rowOpen_ = false;
-    if (builder_.isInTable())
-        builder_.endRow();
-    else if (builder_.tablesFlattened())
+    if (builder().isInTable())
+        builder().endRow();
+    else if (builder().tablesFlattened())
         endParagraph();
 }
 
@@ -524,18 +758,28 @@ void Reader::finishPicture()
     if (!image.isNull()) {
         picturePixelsLeft_ -= qint64(image.width()) * image.height();
         prepareBody();
-        builder_.appendImage(image, picture_->displaySize(image.size()), pictureOffset_);
+        builder().appendImage(image, picture_->displaySize(image.size()), pictureOffset_);
     }
     picture_.reset();
+}
+
+const RtfFontTable::Font *Reader::font()
+{
+    return fonts_.font(state().character.font >= 0 ? state().character.font : defaultFont_);
 }
 
 // The code page of \'hh and plain bytes: the font's, or the document's for
 // a font that names none.
 int Reader::codePage()
 {
-    const int number = state().character.font >= 0 ? state().character.font : defaultFont_;
-    const RtfFontTable::Font *font = fonts_.font(number);
-    return font && font->codePage != 0 ? font->codePage : documentCodePage_;
+    const RtfFontTable::Font *current = font();
+    return current && current->codePage != 0 ? current->codePage : documentCodePage_;
+}
+
+RtfSymbolSet Reader::symbolSet()
+{
+    const RtfFontTable::Font *current = font();
+    return current ? current->symbols : RtfSymbolSet::None;
 }
 
 } // namespace

@@ -19,10 +19,11 @@ bool isRtf(QByteArrayView bytes);
 
 // Reads RTF into `document`, which should be empty, through QTextCursor:
 // text with its character and paragraph formats (see RtfProperties.h for
-// the units), tables, PNG and JPEG pictures, field results, list numbers
-// as text. Headers, footers, notes, the style sheet, field instructions,
-// other pictures and destinations marked with \* that the reader does not
-// know are skipped.
+// the units), tables, PNG and JPEG pictures, field results, text boxes,
+// list numbers as text; headers above the body, footnotes, endnotes and
+// footers after it (see RtfDocumentAreas.h). The style sheet, field
+// instructions, other pictures and destinations marked with \* that the
+// reader does not know are skipped.
 //
 // Every byte may come from a stranger: the reader takes time linear in the
 // input's size, holds memory bounded by it and fixed caps (group depth,

@@ -19,3 +19,21 @@ void RtfSourceMap::finish(int documentEnd)
     documentEnd_ = documentEnd;
     runs_.squeeze();
 }
+
+// Each part's runs are in file order already: merging them keeps the time
+// linear in the runs, for the few parts a document has.
+RtfSourceMap RtfSourceMap::joined(QList<Part> parts, int documentEnd)
+{
+    RtfSourceMap whole;
+    for (const Part &part : parts) {
+        const qsizetype middle = whole.runs_.size();
+        for (Run run : part.map->runs_) {
+            run.documentPosition += part.shift;
+            whole.runs_.append(run);
+        }
+        std::inplace_merge(whole.runs_.begin(), whole.runs_.begin() + middle, whole.runs_.end(),
+                           [](const Run &a, const Run &b) { return a.fileByteOffset < b.fileByteOffset; });
+    }
+    whole.finish(documentEnd);
+    return whole;
+}

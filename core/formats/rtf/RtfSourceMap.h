@@ -24,10 +24,11 @@ public:
     int documentPositionAt(qint64 fileByteOffset) const;
 
     // While reading: the character at `documentPosition` came from
-    // `fileByteOffset`. Both grow from one call to the next.
+    // `fileByteOffset`. Both grow from one call to the next, within a part
+    // of the document (see breakRun).
     void add(int documentPosition, qint64 fileByteOffset)
     {
-        if (!runs_.isEmpty()) {
+        if (!runs_.isEmpty() && !runBroken_) {
             Run &last = runs_.last();
             const qint64 step = fileByteOffset - last.lastOffset();
             if (documentPosition == last.documentPosition + last.length && step > 0 && step <= maxStride
@@ -38,10 +39,24 @@ public:
             }
         }
         runs_.append({fileByteOffset, documentPosition, 1, 1});
+        runBroken_ = false;
     }
+
+    // While reading: the bytes up to the next character went to another
+    // part of the document, so no run may span them.
+    void breakRun() { runBroken_ = true; }
 
     // At the end of reading: the document's last position.
     void finish(int documentEnd);
+
+    // The map of a document put together from parts read into maps of
+    // their own, each part starting at `shift` in the whole. The parts'
+    // bytes do not overlap.
+    struct Part {
+        const RtfSourceMap *map;
+        int shift;
+    };
+    static RtfSourceMap joined(QList<Part> parts, int documentEnd);
 
 private:
     static constexpr qint64 maxStride = std::numeric_limits<int>::max();
@@ -58,4 +73,5 @@ private:
 
     QList<Run> runs_;
     int documentEnd_ = 0;
+    bool runBroken_ = false;
 };

@@ -11,7 +11,6 @@ namespace {
 
 // A bitmap larger than this is sampled down before it is drawn.
 constexpr qint64 maxBitmapPixels = 1 << 24;
-constexpr quint16 dibPaletteColours = 1;
 
 // What a raster operation paints, and how it mixes with the picture. The
 // common ones are kept; others paint their source as it is.

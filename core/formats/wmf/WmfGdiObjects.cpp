@@ -1,5 +1,6 @@
 #include "core/formats/wmf/WmfGdiObjects.h"
 
+#include "core/formats/bitmap/DibImage.h"
 #include "core/text/WindowsCharsets.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ constexpr quint16 brushHatched = 2;
 constexpr quint16 brushPattern = 3;
 constexpr quint16 brushDibPattern = 5;
 constexpr quint16 brushDibPatternPt = 6;
-constexpr quint16 dibPaletteColours = 1;
 constexpr qsizetype faceNameBytes = 32;
 constexpr int windowsWestern = 1252;
 constexpr qsizetype fontFaceNameWord = 9;
