@@ -175,6 +175,9 @@ void RtfReaderTest::codePages_data()
     QTest::newRow("866") << QByteArray(R"({\rtf1\ansicpg866 \'8f\'e0\'a8})") << "При";
     QTest::newRow("874") << QByteArray(R"({\rtf1\ansicpg874 \'a1})") << "ก";
     QTest::newRow("Mac Roman") << QByteArray(R"({\rtf1\mac \'8e})") << "é";
+    QTest::newRow("Mac Japanese") << QByteArray(R"({\rtf1\mac\ansicpg10001 \'82\'a0\'83A})") << "あア";
+    QTest::newRow("Mac Japanese font") << QByteArray(R"({\rtf1\mac{\fonttbl{\f1\fcharset78 Osaka;}}\f1 \'82\'a0})")
+                                       << "あ";
     QTest::newRow("UTF-8") << QByteArray(R"({\rtf1\ansicpg65001 \'c3\'a9!})") << "é!";
     QTest::newRow("unknown reads as 1252") << QByteArray(R"({\rtf1\ansicpg12345 \'e9})") << "é";
     QTest::newRow("literal high bytes") << QByteArray("{\\rtf1\\ansicpg1251 \xcf\xf0\xe8}") << "При";

@@ -45,6 +45,8 @@ const CodePageEntry codePages[] = {
     {1258, "CP1258", Decoding::Iconv, {}},
     {1361, "CP1361", Decoding::Iconv, {{0x84, 0xd3}, {0xd8, 0xde}, {0xe0, 0xf9}}},
     {10000, "MACINTOSH", Decoding::Iconv, {}},
+    // Mac Japanese is Shift-JIS with a few symbols of its own, which iconv lacks.
+    {10001, "SHIFT_JIS", Decoding::Iconv, {{0x81, 0x9f}, {0xe0, 0xfc}}},
     {28591, nullptr, Decoding::Latin1, {}},
     {65001, nullptr, Decoding::Utf8, {}},
 };

@@ -5,6 +5,8 @@ int codePageOfCharset(int charset)
     switch (charset) {
     case 77:
         return 10000; // Mac Roman
+    case 78:
+        return 10001; // Mac Japanese
     case 128:
         return 932; // Shift-JIS
     case 129:
