@@ -43,6 +43,8 @@ private slots:
     void extTextOutClipsAndFills();
     void extTextOutSpacesCharacters();
     void extTextOutSpacesCharactersInPairs();
+    void drawsSymbolFontsAsTheirCharacters_data();
+    void drawsSymbolFontsAsTheirCharacters();
     void choosesFontsByFaceName_data();
     void choosesFontsByFaceName();
 

@@ -109,6 +109,36 @@ void WmfRendererTest::extTextOutSpacesCharactersInPairs()
     QCOMPARE(darkPixels(image, QRect(95, 45, 105, 55)), 0);
 }
 
+// A font of the symbol character set shows its bytes as the characters
+// the symbol font has there: the same pixels as those characters written
+// in a code page that has them, in the same face.
+void WmfRendererTest::drawsSymbolFontsAsTheirCharacters_data()
+{
+    QTest::addColumn<QByteArray>("symbolBytes");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("same");
+
+    const int western = 0, greek = 161;
+    QTest::newRow("Greek letters") << QByteArray("abW") << greek << QByteArray("\xe1\xe2\xd9") << true;
+    QTest::newRow("bullet") << QByteArray("\xb7") << western << QByteArray("\x95") << true;
+    QTest::newRow("not the Latin letters") << QByteArray("ab") << western << QByteArray("ab") << false;
+}
+
+void WmfRendererTest::drawsSymbolFontsAsTheirCharacters()
+{
+    QFETCH(QByteArray, symbolBytes);
+    QFETCH(int, charset);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, same);
+    const int symbolCharset = 2;
+    const auto drawn = [](int set, const QByteArray &text) {
+        return render(
+            WmfWriter().window(0, 0, 200, 100).font(-40, 0, set).select(0).textOut(20, 20, text).pixels(200, 100));
+    };
+    QCOMPARE(drawn(symbolCharset, symbolBytes) == drawn(charset, bytes), same);
+}
+
 // A face is found as fontconfig finds it, whatever fonts the machine has;
 // the family bits count only for a face fontconfig does not know.
 void WmfRendererTest::choosesFontsByFaceName_data()

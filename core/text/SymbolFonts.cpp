@@ -1,4 +1,4 @@
-#include "core/formats/rtf/RtfSymbolFonts.h"
+#include "core/text/SymbolFonts.h"
 
 #include <array>
 
@@ -82,31 +82,31 @@ constexpr SymbolTable wingdingsFont = {
 
 } // namespace
 
-RtfSymbolSet symbolSetOf(QStringView family, int charset)
+SymbolSet symbolSetOf(QStringView family, int charset)
 {
     if (family.compare(u"Wingdings", Qt::CaseInsensitive) == 0)
-        return RtfSymbolSet::Wingdings;
+        return SymbolSet::Wingdings;
     if (family.compare(u"Symbol", Qt::CaseInsensitive) == 0 || charset == symbolCharset)
-        return RtfSymbolSet::Symbol;
-    return RtfSymbolSet::None;
+        return SymbolSet::Symbol;
+    return SymbolSet::None;
 }
 
-char32_t symbolCharacter(RtfSymbolSet set, uchar byte)
+char32_t symbolCharacter(SymbolSet set, uchar byte)
 {
     if (byte < firstMapped)
         return 0;
     switch (set) {
-    case RtfSymbolSet::Symbol:
+    case SymbolSet::Symbol:
         return symbolFont[byte - firstMapped];
-    case RtfSymbolSet::Wingdings:
+    case SymbolSet::Wingdings:
         return wingdingsFont[byte - firstMapped];
-    case RtfSymbolSet::None:
+    case SymbolSet::None:
         break;
     }
     return 0;
 }
 
-char32_t symbolCharacterOfPrivateUse(RtfSymbolSet set, char32_t c)
+char32_t symbolCharacterOfPrivateUse(SymbolSet set, char32_t c)
 {
     if (c < privateUseBase + firstMapped || c > privateUseBase + 0xff)
         return 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/formats/rtf/RtfSymbolFonts.h"
+#include "core/text/SymbolFonts.h"
 
 #include <QHash>
 #include <QString>
@@ -21,7 +21,7 @@ public:
     struct Font {
         QString family;
         int codePage = 0; // 0 for the document's code page
-        RtfSymbolSet symbols = RtfSymbolSet::None;
+        SymbolSet symbols = SymbolSet::None;
     };
 
     void beginFont(int number);

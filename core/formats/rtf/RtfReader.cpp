@@ -120,7 +120,7 @@ private:
     void finishPicture();
     const RtfFontTable::Font *font();
     int codePage();
-    RtfSymbolSet symbolSet();
+    SymbolSet symbolSet();
 
     RtfTokenizer tokenizer_;
     RtfDocumentAreas areas_;
@@ -589,7 +589,7 @@ void Reader::decodeBytes(QByteArrayView bytes, qint64 offset)
     text_.setCodePage(codePage());
     if (toBody)
         prepareBody();
-    const RtfSymbolSet symbols = symbolSet();
+    const SymbolSet symbols = symbolSet();
     const auto sink = [this, toBody](QStringView text, qint64 source) {
         if (toBody)
             appendToBody(text, source);
@@ -776,10 +776,10 @@ int Reader::codePage()
     return current && current->codePage != 0 ? current->codePage : documentCodePage_;
 }
 
-RtfSymbolSet Reader::symbolSet()
+SymbolSet Reader::symbolSet()
 {
     const RtfFontTable::Font *current = font();
-    return current ? current->symbols : RtfSymbolSet::None;
+    return current ? current->symbols : SymbolSet::None;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/formats/wmf/WmfTextRecords.h"
 
 #include "core/formats/wmf/WmfWorkCosts.h"
+#include "core/text/SymbolFonts.h"
 
 #include <QList>
 
@@ -153,13 +154,30 @@ void moveCurrentPosition(WmfPlayback &playback, qreal width)
     position.rx() = int(std::clamp<qreal>(std::round(position.x() + units), -maxPosition, maxPosition));
 }
 
+// Symbol and Wingdings fonts draw pictures in the places of letters: each
+// byte shows the character its font has there, where Unicode has it in
+// its first plane (so that the spacing stays one a byte).
+QString textOf(WmfPlayback &playback, QByteArrayView bytes, const WmfFont &font)
+{
+    QString text = playback.textDecoders().decodeCharset(bytes, font.charSet);
+    const SymbolSet symbols = symbolSetOf(font.faceName, font.charSet);
+    if (symbols == SymbolSet::None || text.size() != bytes.size())
+        return text;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char32_t shown = symbolCharacter(symbols, uchar(bytes[i]));
+        if (shown != 0 && shown <= 0xffff)
+            text[i] = QChar(char16_t(shown));
+    }
+    return text;
+}
+
 void drawText(WmfPlayback &playback, const TextRun &run)
 {
     fillBox(playback, run);
     if (run.bytes.isEmpty() || (run.options & optionGlyphIndexes))
         return;
     const WmfDcState &state = playback.state();
-    const QString text = playback.textDecoders().decodeCharset(run.bytes, state.font.charSet);
+    const QString text = textOf(playback, run.bytes, state.font);
     const bool fromPosition = state.textAlign & alignUpdatePosition;
     const QPointF reference = playback.toDevice(fromPosition ? state.position : run.reference);
 
