@@ -1,12 +1,13 @@
 // libFuzzer entry point for the RTF reader: any bytes go into a fresh
 // QTextDocument, which is then laid out, and the source map is asked about
-// every offset of the input.
+// offsets across the input.
 #include "core/formats/rtf/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,14 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const RtfReadResult result = readRtf(bytes, document);
     document.documentLayout()->documentSize();
 
-    // Positions lie in the document and never go back as offsets grow.
+    // Positions lie in the document. (They may go back as offsets grow:
+    // headers show above the body, notes below it.) Every offset of a
+    // small input is asked; a large one's, at most about 64 K of them evenly
+    // spread, so that the check stays a small part of the time.
     const int end = document.characterCount() - 1;
-    int previous = 0;
-    for (qint64 offset = 0; offset <= qint64(size); ++offset) {
+    const qint64 step = std::max<qint64>(1, qint64(size) >> 16);
+    for (qint64 offset = 0; offset <= qint64(size); offset += step) {
         const int position = result.sources.documentPositionAt(offset);
-        if (position < previous || position > end)
+        if (position < 0 || position > end)
             std::abort();
-        previous = position;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang, libFuzzer, AddressSanitizer and UBSan
-# and runs each for FUZZ_SECONDS seconds (60 by default) from its seeds.
+# and runs each for FUZZ_SECONDS seconds (60 by default) from its seeds
+# and, for the RTF and metafile readers, the test corpus's files.
 # Fails at the first crash, leak, sanitizer report or single input that
 # takes over a second; libFuzzer leaves that input in
 # $FUZZ_DIR/findings/<target>/, to be kept in fuzz/regressions/<target>/
@@ -9,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_DIR:-build-fuzz}
-targets=(avi contentsearch criteria picture rtf settings textdecoding wildcard wmf)
+# FUZZ_TARGETS picks some of them, by name: FUZZ_TARGETS="rtf wmf".
+read -r -a targets <<< "${FUZZ_TARGETS:-avi contentsearch criteria picture rtf settings textdecoding wildcard wmf}"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARN_SANITIZE=ON -DTARN_FUZZ=ON
@@ -24,8 +26,8 @@ for target in "${targets[@]}"; do
     done
     case $target in
         avi) cp -n resources/search.avi "$corpus"/ ;;
-        rtf) python3 fuzz/make_rtf_corpus.py "$corpus" ;;
-        wmf | picture) python3 fuzz/make_wmf_corpus.py "$corpus" ;;
+        rtf) python3 fuzz/make_rtf_corpus.py "$corpus" && cp -n tests/data/rtf/*.rtf "$corpus"/ ;;
+        wmf | picture) python3 fuzz/make_wmf_corpus.py "$corpus" && cp -n tests/data/wmf/*.wmf "$corpus"/ ;;
     esac
     options=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -artifact_prefix="$findings/")
     if [ -f "fuzz/$target.dict" ]; then options+=(-dict="fuzz/$target.dict"); fi
