@@ -1,6 +1,6 @@
 // libFuzzer entry point for the RTF reader: any bytes go into a fresh
-// QTextDocument, which is then laid out, and the source map is asked about
-// offsets across the input.
+// QTextDocument, which is then laid out when it is small, and the source
+// map is asked about offsets across the input.
 #include "core/formats/rtf/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -25,12 +25,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+constexpr int maxLaidOutBlocks = 2000;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QTextDocument document;
     const RtfReadResult result = readRtf(bytes, document);
-    document.documentLayout()->documentSize();
+    // Qt's own layout of a table costs about a tenth of a millisecond a
+    // cell, more than a second for the largest table the reader makes, so
+    // only smaller documents are laid out here.
+    if (document.blockCount() <= maxLaidOutBlocks)
+        document.documentLayout()->documentSize();
 
     // Positions lie in the document. (They may go back as offsets grow:
     // headers show above the body, notes below it.) Every offset of a
