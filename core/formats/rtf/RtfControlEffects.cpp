@@ -19,6 +19,32 @@ bool isOn(const RtfToken &token)
 
 } // namespace
 
+void applyDocumentControl(RtfControl control, const RtfToken &token, RtfDocumentProperties &document)
+{
+    switch (control) {
+    case RtfControl::Ansi:
+        document.codePage = RtfDocumentProperties::defaultCodePage;
+        break;
+    case RtfControl::Mac:
+        document.codePage = 10000;
+        break;
+    case RtfControl::Pc:
+        document.codePage = 437;
+        break;
+    case RtfControl::Pca:
+        document.codePage = 850;
+        break;
+    case RtfControl::AnsiCodePage:
+        document.codePage = token.parameterOr(RtfDocumentProperties::defaultCodePage);
+        break;
+    case RtfControl::DefaultFont:
+        document.defaultFont = token.parameterOr(-1);
+        break;
+    default:
+        break;
+    }
+}
+
 void applyCharacterControl(RtfControl control, const RtfToken &token, RtfCharacterProperties &character)
 {
     using Script = RtfCharacterProperties::Script;

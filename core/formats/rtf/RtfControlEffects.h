@@ -11,6 +11,7 @@ class RtfPicture;
 // What the control words that set properties or fill a table do; each
 // function leaves alone what `control` is not about. Numbers from the file
 // are clamped to what the property can take.
+void applyDocumentControl(RtfControl control, const RtfToken &token, RtfDocumentProperties &document);
 void applyCharacterControl(RtfControl control, const RtfToken &token, RtfCharacterProperties &character);
 void applyParagraphControl(RtfControl control, const RtfToken &token, RtfParagraphProperties &paragraph);
 void applyFontTableControl(RtfControl control, const RtfToken &token, RtfFontTable &fonts);

@@ -51,6 +51,14 @@ struct RtfParagraphProperties {
     RtfNumbering numbering;
 };
 
+// What the document's header sets for all its text.
+struct RtfDocumentProperties {
+    static constexpr int defaultCodePage = 1252;
+
+    int codePage = defaultCodePage; // of text in a font that names none
+    int defaultFont = -1;           // a font table number
+};
+
 // A file's numbers may be anything: these keep them to what a page can
 // show (22 inches, and the largest font size word processors offer).
 int clampedTwips(int twips);
