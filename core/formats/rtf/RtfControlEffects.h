@@ -2,6 +2,7 @@
 
 #include "core/formats/rtf/RtfControlWords.h"
 #include "core/formats/rtf/RtfProperties.h"
+#include "core/formats/rtf/RtfRowDefinition.h"
 #include "core/formats/rtf/RtfTokenizer.h"
 
 class RtfColourTable;
@@ -14,6 +15,7 @@ class RtfPicture;
 void applyDocumentControl(RtfControl control, const RtfToken &token, RtfDocumentProperties &document);
 void applyCharacterControl(RtfControl control, const RtfToken &token, RtfCharacterProperties &character);
 void applyParagraphControl(RtfControl control, const RtfToken &token, RtfParagraphProperties &paragraph);
+void applyRowControl(RtfControl control, const RtfToken &token, RtfRowDefinition &row);
 void applyFontTableControl(RtfControl control, const RtfToken &token, RtfFontTable &fonts);
 void applyColourTableControl(RtfControl control, const RtfToken &token, RtfColourTable &colours);
 void applyNumberingControl(RtfControl control, const RtfToken &token, RtfNumbering &numbering);

@@ -30,6 +30,7 @@ bool RtfDestinations::starts(RtfControl control)
     case RtfControl::NumberingTextBefore:
     case RtfControl::NumberingTextAfter:
     case RtfControl::ListText:
+    case RtfControl::NestedRowDefinition:
         return true;
     default:
         return false;
@@ -81,6 +82,9 @@ bool RtfDestinations::enter(RtfControl control, RtfGroupState &group)
         break;
     case RtfControl::ListText:
         group.inListText = true;
+        break;
+    case RtfControl::NestedRowDefinition:
+        group.inNestedRowDefinition = true;
         break;
     case RtfControl::KnownDestination:
         break;

@@ -15,6 +15,7 @@ struct RtfGroupState {
     bool starred = false; // after \*, until the next word
     RtfArea area = RtfArea::Body;
     bool inShape = false;
+    bool inNestedRowDefinition = false; // in \nesttableprops
     bool inListText = false;      // in \pntext or \listtext
     bool numberTextAfter = false; // in \pntxta rather than \pntxtb
 };

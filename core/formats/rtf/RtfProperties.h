@@ -47,7 +47,7 @@ struct RtfParagraphProperties {
     int firstLineIndent = 0;
     int spaceBefore = 0;
     int spaceAfter = 0;
-    bool inTable = false;
+    int tableDepth = 0; // 1 in a table, 2 in a table inside it...
     RtfNumbering numbering;
 };
 

@@ -39,7 +39,9 @@ public:
 private:
     RtfGroupState &state() { return groups_.back(); }
     RtfDocumentBuilder &builder() { return areas_.builder(); }
-    bool inTable() { return state().paragraph.inTable || row_.open; }
+    // How many tables deep body content is: \trowd opens a row before
+    // \intbl does.
+    int tableDepth() { return std::max(state().paragraph.tableDepth, row_.open ? 1 : 0); }
 
     void handle(const RtfToken &token);
     bool skipsFallback(const RtfToken &token);
@@ -67,8 +69,9 @@ private:
     void prepareBody();
 
     void endParagraph();
-    void endCell(qint64 offset);
+    void endCell(int depth, qint64 offset);
     void endRow();
+    void endNestedRow(qint64 offset);
     void finishPicture();
     const RtfFontTable::Font *font();
     int codePage();
@@ -306,23 +309,21 @@ void Reader::noteNumber(qint64 offset)
 void Reader::bodyControl(RtfControlWord word, const RtfToken &token)
 {
     switch (word.control) {
-    case RtfControl::RowDefaults:
-        row_ = RtfRowDefinition{.open = true};
-        break;
-    case RtfControl::CellBoundary:
-        row_.cells = std::min(row_.cells + 1, RtfTableBuilder::maxColumns);
-        break;
     case RtfControl::Cell:
-        endCell(token.offset);
+        endCell(std::min(tableDepth(), 1), token.offset);
         break;
     case RtfControl::Row:
         endRow();
         break;
     case RtfControl::NestedCell:
+        endCell(state().paragraph.tableDepth >= 2 ? state().paragraph.tableDepth : 0, token.offset);
+        break;
+    case RtfControl::NestedRow:
+        endNestedRow(token.offset);
+        break;
     case RtfControl::Tab:
         character(u'\t', token.offset);
         break;
-    case RtfControl::NestedRow:
     case RtfControl::LineBreak:
         character(u'\u2028', token.offset);
         break;
@@ -340,6 +341,10 @@ void Reader::bodyControl(RtfControlWord word, const RtfToken &token)
         noteNumber(token.offset);
         break;
     default:
+        // A nested table's row definition comes after its cells, which
+        // take their columns one after another; the outer row's stays.
+        if (!state().inNestedRowDefinition)
+            applyRowControl(word.control, token, row_);
         applyDocumentControl(word.control, token, document_);
         applyCharacterControl(word.control, token, state().character);
         applyParagraphControl(word.control, token, state().paragraph);
@@ -350,31 +355,12 @@ void Reader::bodyControl(RtfControlWord word, const RtfToken &token)
 void Reader::handleControlSymbol(const RtfToken &token)
 {
     endText();
-    switch (token.symbol) {
-    case '*':
+    if (token.symbol == '*')
         state().starred = true;
-        break;
-    case '~':
-        character(u'\u00a0', token.offset);
-        break;
-    case '-':
-        character(u'\u00ad', token.offset);
-        break;
-    case '_':
-        character(u'\u2011', token.offset);
-        break;
-    case '\\':
-    case '{':
-    case '}':
-        character(char16_t(token.symbol), token.offset);
-        break;
-    case '\n':
-        if (state().destination == RtfDestination::Body)
-            endParagraph();
-        break;
-    default:
-        break;
-    }
+    else if (token.symbol == '\n' && state().destination == RtfDestination::Body)
+        endParagraph();
+    else if (const char16_t c = controlSymbolCharacter(token.symbol))
+        character(c, token.offset);
 }
 
 void Reader::handleText(QByteArrayView bytes, qint64 offset)
@@ -525,7 +511,7 @@ void Reader::prepareBody()
         builder().setCharFormat(toCharFormat(character, document_.defaultFont, fonts_, colours_));
         formatted_ = character;
     }
-    builder().placeContent(inTable(), row_.cells);
+    builder().placeContent(tableDepth(), row_);
     if (!numbers_.started()) {
         const QString number = numbers_.start(state());
         if (!number.isEmpty())
@@ -540,11 +526,12 @@ void Reader::endParagraph()
     numbers_.end();
 }
 
-// Outside a table, or once the tables are flattened, a cell ends with a tab.
-void Reader::endCell(qint64 offset)
+// Outside a table, once the tables are flattened, or in a table nested
+// deeper than the builder takes, a cell ends with a tab.
+void Reader::endCell(int depth, qint64 offset)
 {
     prepareBody();
-    if (inTable() && builder().endCell(toBlockFormat(state().paragraph), row_.cells)) {
+    if (depth > 0 && builder().endCell(toBlockFormat(state().paragraph), depth, row_)) {
         numbers_.end();
         return;
     }
@@ -554,10 +541,15 @@ void Reader::endCell(qint64 offset)
 void Reader::endRow()
 {
     row_.open = false;
-    if (builder().isInTable())
-        builder().endRow();
-    else if (builder().tablesFlattened())
+    if (!builder().endRow(1) && builder().tablesFlattened())
         endParagraph();
+}
+
+void Reader::endNestedRow(qint64 offset)
+{
+    const int depth = state().paragraph.tableDepth;
+    if (depth < 2 || !builder().endRow(depth))
+        character(u'\u2028', offset);
 }
 
 void Reader::finishPicture()
