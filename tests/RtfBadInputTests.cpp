@@ -196,7 +196,7 @@ void RtfReaderTest::deepTableNesting()
 void RtfReaderTest::endlessMerges()
 {
     const int rows = RtfTableBuilder::maxCellsPerTable / 2 + 3;
-    const QByteArray row = "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\n";
+    const QByteArray row = "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl\\cell b\\cell\\row\n";
     const Read result = read("{\\rtf1 " + row.repeated(rows) + "\\pard after}");
     const QList<QTextTable *> found = tablesOf(*result.document);
     QCOMPARE(found.size(), 2);

@@ -423,9 +423,10 @@ void RtfReaderTest::tables_data()
     QTest::newRow("\\clmgf, \\clmrg") << QByteArray(R"({\rtf1\trowd\clmgf\cellx1500\clmrg\cellx3000\cellx4500
 \intbl A\cell\cell C\cell\row\trowd\clmgf\cellx1500\clmrg\cellx3000\cellx4500\intbl D\cell d\cell F\cell\row})")
                                       << QStringList{"A|<|C;D d|<|F"} << "100 100 100";
+    // A continued cell with text keeps it, where the source map has it.
     QTest::newRow("\\clvmgf, \\clvmrg") << QByteArray(R"({\rtf1\trowd\clvmgf\cellx1500\cellx3000\intbl A\cell B\cell\row
 \trowd\clvmrg\cellx1500\cellx3000\intbl\cell D\cell\row\trowd\clvmrg\cellx1500\cellx3000\intbl a\cell F\cell\row})")
-                                        << QStringList{"A/a|B;^|D;^|F"} << "100 100";
+                                        << QStringList{"A|B;^|D;a|F"} << "100 100";
     QTest::newRow("merges past the table's edges") << QByteArray(R"({\rtf1\trowd\clmrg\cellx1500\clvmrg\cellx3000
 \intbl A\cell B\cell\row})") << QStringList{"A|B"} << "100 100";
     QTest::newRow("nested table") << QByteArray(R"({\rtf1\trowd\cellx4500\pard\intbl\itap2 X\nestcell Y\nestcell
@@ -564,12 +565,14 @@ void RtfReaderTest::sourceMap_data()
 }
 
 // A match in a header or a note is shown there, one in the body after
-// them still in the body, one in a table inside a cell in that table.
+// them still in the body, one in a table inside a cell or after merged
+// cells in that table.
 void RtfReaderTest::partsInTheSourceMap_data()
 {
     QTest::addColumn<QString>("word");
 
-    for (const char *word : {"Letterhead", "before", "remark", "after", "box", "page", "again", "inner", "outer"})
+    for (const char *word :
+         {"Letterhead", "before", "remark", "after", "box", "page", "again", "inner", "outer", "below", "kept"})
         QTest::newRow(word) << word;
 }
 
@@ -580,7 +583,10 @@ void RtfReaderTest::partsInTheSourceMap()
     const QByteArray file = R"({\rtf1{\header\pard Letterhead\par}\pard before{\super\chftn})"
                             R"({\footnote\pard{\super\chftn} the remark}{\shp{\*\shpinst{\shptxt box}}} after\par)"
                             R"({\footer\pard page}again\par\trowd\cellx3000\pard\intbl\itap2 inner\nestcell)"
-                            R"({\*\nesttableprops\trowd\cellx1000\nestrow}\pard\intbl\itap1 outer\cell\row})";
+                            R"({\*\nesttableprops\trowd\cellx1000\nestrow}\pard\intbl\itap1 outer\cell\row)"
+                            R"(\trowd\clvmgf\cellx1000\cellx2000 top\cell right\cell\row)"
+                            R"(\trowd\clvmrg\cellx1000\cellx2000\cell below\cell\row)"
+                            R"(\trowd\clvmrg\cellx1000\cellx2000 kept\cell end\cell\row})";
     const Read result = read(file);
     const QString text = shownText(*result.document);
     const int position = result.result.sources.documentPositionAt(file.indexOf(word.toLatin1()));

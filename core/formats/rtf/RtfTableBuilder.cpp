@@ -242,8 +242,9 @@ void RtfTableBuilder::splitColumn(Level &level, int column)
     }
 }
 
-// The cell that ended joins the one before or above it, which keeps its
-// text and takes the cell's after it.
+// The cell that ended joins the one before it, which keeps its text and
+// takes the cell's after it, or, when empty, the one above it: the text of
+// a cell moved up would move what the source map holds of the rows between.
 void RtfTableBuilder::joinMergedCell(Level &level)
 {
     if (level.cell >= int(level.spans.size()))
@@ -256,8 +257,10 @@ void RtfTableBuilder::joinMergedCell(Level &level)
         if (before.row() == level.row && before.rowSpan() == 1)
             merge(table, level.row, before.column(), 1, span.first + span.columns - before.column());
     } else if (cell.down == RtfCellMerge::Continued && level.row > 0) {
+        const QTextTableCell current = table.cellAt(level.row, span.first);
         const QTextTableCell above = table.cellAt(level.row - 1, span.first);
-        if (above.column() == span.first && above.columnSpan() == span.columns)
+        if (current.firstPosition() == current.lastPosition() && above.column() == span.first
+            && above.columnSpan() == span.columns)
             level.rowsMerged |= merge(table, above.row(), span.first, level.row - above.row() + 1, span.columns);
     }
 }

@@ -24,7 +24,8 @@ class QTextTable;
 // across them, and a new edge between two the table has splits a column,
 // in its first maxRowsForNewEdges rows. Nested tables take their cells one
 // after another, as their rows are defined only after their cells. Merged
-// cells (\clmrg, \clvmrg) join the cell before or above them.
+// cells (\clmrg, \clvmrg) join the cell before them, or the one above
+// them when they hold nothing.
 //
 // QTextTable's own costs shape the rest. Adding rows takes time in
 // proportion to the cells the table holds, so rows are added in reserve,
