@@ -153,7 +153,7 @@ inline QString columnWidths(const QTextTable &table)
     QStringList widths;
     for (const QTextLength &width : table.format().columnWidthConstraints()) {
         widths << (width.type() == QTextLength::FixedLength ? QString::number(width.rawValue(), 'g', 4)
-                                                             : QStringLiteral("*"));
+                                                            : QStringLiteral("*"));
     }
     return widths.join(' ');
 }

@@ -396,16 +396,14 @@ void RtfReaderTest::tables_data()
         << QStringList{"A1|B1;A2|B2"} << "66.67 66.67";
     QTest::newRow("without \\intbl") << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000 A\cell B\cell\row\pard x})")
                                      << QStringList{"A|B"} << "66.67 66.67";
-    QTest::newRow("more cells than defined")
-        << QByteArray(R"({\rtf1\trowd\cellx1000\intbl A\cell B\cell C\cell\row})") << QStringList{"A|B|C"}
-        << "66.67 * *";
-    QTest::newRow("no cell defined") << QByteArray(R"({\rtf1\intbl A\cell B\cell\row})") << QStringList{"A|B"}
-                                     << "";
+    QTest::newRow("more cells than defined") << QByteArray(R"({\rtf1\trowd\cellx1000\intbl A\cell B\cell C\cell\row})")
+                                             << QStringList{"A|B|C"} << "66.67 * *";
+    QTest::newRow("no cell defined") << QByteArray(R"({\rtf1\intbl A\cell B\cell\row})") << QStringList{"A|B"} << "";
     QTest::newRow("short row") << QByteArray(R"({\rtf1\trowd\cellx1\cellx2\intbl A\cell B\cell\row
 \trowd\cellx1\intbl C\cell\row})")
                                << QStringList{"A|B;C|"} << "0.06667 0.06667";
-    QTest::newRow("empty cells") << QByteArray(R"({\rtf1\trowd\cellx1\cellx2\intbl\cell\cell\row})")
-                                 << QStringList{"|"} << "0.06667 0.06667";
+    QTest::newRow("empty cells") << QByteArray(R"({\rtf1\trowd\cellx1\cellx2\intbl\cell\cell\row})") << QStringList{"|"}
+                                 << "0.06667 0.06667";
     QTest::newRow("paragraphs in a cell")
         << QByteArray(R"({\rtf1\trowd\cellx1\intbl one\par two\cell\row})") << QStringList{"one/two"} << "0.06667";
     QTest::newRow("two tables") << QByteArray(R"({\rtf1\trowd\cellx1\intbl A\cell\row\pard between\par
@@ -418,8 +416,8 @@ void RtfReaderTest::tables_data()
                                              << QStringList{"H1|H2|H3;wide|<|under H3"} << "100 100 100";
     QTest::newRow("edge between two the table has") << QByteArray(R"({\rtf1\trowd\cellx3000\cellx4500
 \intbl A\cell B\cell\row\trowd\cellx4500\intbl C\cell\row\trowd\cellx1500\cellx3000\cellx4500
-\intbl D\cell E\cell F\cell\row})")
-                                                    << QStringList{"A|<|B;C|<|<;D|E|F"} << "100 100 100";
+\intbl D\cell E\cell F\cell\row})") << QStringList{"A|<|B;C|<|<;D|E|F"}
+                                                    << "100 100 100";
     QTest::newRow("\\clmgf, \\clmrg") << QByteArray(R"({\rtf1\trowd\clmgf\cellx1500\clmrg\cellx3000\cellx4500
 \intbl A\cell\cell C\cell\row\trowd\clmgf\cellx1500\clmrg\cellx3000\cellx4500\intbl D\cell d\cell F\cell\row})")
                                       << QStringList{"A|<|C;D d|<|F"} << "100 100 100";

@@ -16,6 +16,6 @@ struct RtfGroupState {
     RtfArea area = RtfArea::Body;
     bool inShape = false;
     bool inNestedRowDefinition = false; // in \nesttableprops
-    bool inListText = false;      // in \pntext or \listtext
-    bool numberTextAfter = false; // in \pntxta rather than \pntxtb
+    bool inListText = false;            // in \pntext or \listtext
+    bool numberTextAfter = false;       // in \pntxta rather than \pntxtb
 };

@@ -84,8 +84,8 @@ private:
     RtfFontTable fonts_;
     RtfColourTable colours_;
     std::vector<RtfGroupState> groups_; // the outermost level first; never empty
-    int overflowDepth_ = 0;          // groups opened past maxRtfGroupDepth
-    bool ended_ = false;             // the document's group closed
+    int overflowDepth_ = 0;             // groups opened past maxRtfGroupDepth
+    bool ended_ = false;                // the document's group closed
     bool malformed_ = false;
     int unicodeSkipLeft_ = 0;
     RtfDocumentProperties document_;

@@ -16,7 +16,7 @@ struct RtfCellDefinition {
 // define it.
 struct RtfRowDefinition {
     bool open = false;
-    int left = 0; // \trleft: the row's left edge, in twips
+    int left = 0;                         // \trleft: the row's left edge, in twips
     std::vector<RtfCellDefinition> cells; // up to the most columns a table takes
     RtfCellDefinition next;               // the merges the next \cellx closes
 };

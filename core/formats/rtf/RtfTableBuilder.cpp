@@ -220,8 +220,7 @@ int RtfTableBuilder::columnEndingAt(Level &level, int edge)
         }
         return -1;
     }
-    if (roomForColumn && !level.rowsMerged && level.row < maxRowsForNewEdges && reserveMerge(table)
-        && reserve(rows)) {
+    if (roomForColumn && !level.rowsMerged && level.row < maxRowsForNewEdges && reserveMerge(table) && reserve(rows)) {
         edges.insert(found, edge);
         splitColumn(level, index);
         return index;
