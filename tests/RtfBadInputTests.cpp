@@ -172,3 +172,36 @@ void RtfReaderTest::endlessNotesAndHeaders()
     QCOMPARE(document.lastBlock().text(), QString::number(notes) + " n");
     QVERIFY(result.result.complete);
 }
+
+// Tables nested deeper than the builder takes go on as text in the deepest
+// one's cell, however deep the file claims they are.
+void RtfReaderTest::deepTableNesting()
+{
+    QByteArray rtf = "{\\rtf1\\trowd\\cellx1000 ";
+    for (int depth = 2; depth <= 100; ++depth)
+        rtf += "\\pard\\intbl\\itap" + QByteArray::number(depth) + " d" + QByteArray::number(depth) + "\\nestcell ";
+    rtf += "\\pard\\intbl\\itap99999999999 deepest\\nestcell\\nestrow\\pard\\intbl\\itap1 outer\\cell\\row}";
+    const Read result = read(rtf);
+    const QList<QTextTable *> found = tablesOf(*result.document);
+    QCOMPARE(found.size(), RtfTableBuilder::maxDepth);
+    QString deepest = QStringLiteral("d3|");
+    for (int depth = 4; depth <= 100; ++depth)
+        deepest += QStringLiteral("d%1\t").arg(depth);
+    QCOMPARE(cellTexts(*found.last()), deepest + QStringLiteral("deepest\t\u2028"));
+    QVERIFY(result.result.complete);
+}
+
+// Every row's first cell continues the one above, the first row's pointing
+// outside the table: merging costs at most what the builder allows.
+void RtfReaderTest::endlessMerges()
+{
+    const int rows = RtfTableBuilder::maxCellsPerTable / 2 + 3;
+    const QByteArray row = "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl\\cell b\\cell\\row\n";
+    const Read result = read("{\\rtf1 " + row.repeated(rows) + "\\pard after}");
+    const QList<QTextTable *> found = tablesOf(*result.document);
+    QCOMPARE(found.size(), 2);
+    const QTextTableCell first = found[0]->cellAt(0, 0);
+    QCOMPARE(first.columnSpan(), 1);
+    QVERIFY(first.rowSpan() > 1);
+    QVERIFY(shownText(*result.document).endsWith("|after"));
+}

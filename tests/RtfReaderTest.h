@@ -47,4 +47,6 @@ private slots:
     void manyColumns();
     void longTableGoesOnInANewTable();
     void endlessNotesAndHeaders();
+    void deepTableNesting();
+    void endlessMerges();
 };

@@ -12,6 +12,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <algorithm>
 #include <memory>
 
 struct Read {
@@ -103,17 +104,27 @@ inline QString describe(const QTextBlockFormat &format)
     return parts.join(' ');
 }
 
+// The document's tables in the order they start, tables inside cells
+// after the table around them.
 inline QList<QTextTable *> tablesOf(const QTextDocument &document)
 {
     QList<QTextTable *> result;
-    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
-        if (auto *table = qobject_cast<QTextTable *>(frame))
-            result.append(table);
+    QList<QTextFrame *> frames{document.rootFrame()};
+    for (qsizetype next = 0; next < frames.size(); ++next) {
+        for (QTextFrame *frame : frames[next]->childFrames()) {
+            frames.append(frame);
+            if (auto *table = qobject_cast<QTextTable *>(frame))
+                result.append(table);
+        }
     }
+    std::sort(result.begin(), result.end(),
+              [](const QTextTable *a, const QTextTable *b) { return a->firstPosition() < b->firstPosition(); });
     return result;
 }
 
-// Cells as "a|b;c|d", a paragraph break inside a cell as '/'.
+// Cells as "a|b;c|d", a paragraph break inside a cell as '/', the marks of
+// a table inside a cell as '|'. A place a merged cell covers shows '<' when
+// the cell starts further left, '^' when it starts higher up.
 inline QString cellTexts(const QTextTable &table)
 {
     QStringList rows;
@@ -121,13 +132,30 @@ inline QString cellTexts(const QTextTable &table)
         QStringList cells;
         for (int column = 0; column < table.columns(); ++column) {
             const QTextTableCell cell = table.cellAt(row, column);
+            if (cell.row() != row || cell.column() != column) {
+                cells << QString(QChar(cell.row() == row ? u'<' : u'^'));
+                continue;
+            }
             QTextCursor cursor = cell.firstCursorPosition();
             cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-            cells << cursor.selectedText().replace(QChar::ParagraphSeparator, u'/');
+            QString text = cursor.selectedText().replace(QChar::ParagraphSeparator, u'/');
+            cells << text.replace(QChar(0xfdd0), u'|').replace(QChar(0xfdd1), u'|');
         }
         rows << cells.join('|');
     }
     return rows.join(';');
+}
+
+// The column widths a table asks for, in pixels; '*' for a column that
+// takes what its text needs.
+inline QString columnWidths(const QTextTable &table)
+{
+    QStringList widths;
+    for (const QTextLength &width : table.format().columnWidthConstraints()) {
+        widths << (width.type() == QTextLength::FixedLength ? QString::number(width.rawValue(), 'g', 4)
+                                                            : QStringLiteral("*"));
+    }
+    return widths.join(' ');
 }
 
 inline QByteArray imageBytes(const QImage &image, const char *format)

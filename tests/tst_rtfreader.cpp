@@ -387,44 +387,78 @@ void RtfReaderTest::headersAndFootersQuieter()
 void RtfReaderTest::tables_data()
 {
     QTest::addColumn<QByteArray>("rtf");
-    QTest::addColumn<QStringList>("expected"); // one entry a table
+    QTest::addColumn<QStringList>("expected"); // one entry a table, those inside cells after theirs
+    QTest::addColumn<QString>("widths");       // of the first table
 
     QTest::newRow("two by two") << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000\intbl A1\cell B1\cell\row
 \trowd\cellx1000\cellx2000\intbl A2\cell B2\cell\row\pard})")
-                                << QStringList{"A1|B1;A2|B2"};
+                                << QStringList{"A1|B1;A2|B2"} << "66.67 66.67";
     QTest::newRow("row definition after the cells")
         << QByteArray(R"({\rtf1\pard\intbl A1\cell B1\cell\pard\intbl{\trowd\cellx1000\cellx2000\row}
 \pard\intbl A2\cell B2\cell\pard\intbl{\trowd\cellx1000\cellx2000\row}\pard after})")
-        << QStringList{"A1|B1;A2|B2"};
+        << QStringList{"A1|B1;A2|B2"} << "66.67 66.67";
     QTest::newRow("without \\intbl") << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000 A\cell B\cell\row\pard x})")
-                                     << QStringList{"A|B"};
-    QTest::newRow("more cells than defined")
-        << QByteArray(R"({\rtf1\trowd\cellx1000\intbl A\cell B\cell C\cell\row})") << QStringList{"A|B|C"};
+                                     << QStringList{"A|B"} << "66.67 66.67";
+    QTest::newRow("more cells than defined") << QByteArray(R"({\rtf1\trowd\cellx1000\intbl A\cell B\cell C\cell\row})")
+                                             << QStringList{"A|B|C"} << "66.67 * *";
+    QTest::newRow("no cell defined") << QByteArray(R"({\rtf1\intbl A\cell B\cell\row})") << QStringList{"A|B"} << "";
     QTest::newRow("short row") << QByteArray(R"({\rtf1\trowd\cellx1\cellx2\intbl A\cell B\cell\row
 \trowd\cellx1\intbl C\cell\row})")
-                               << QStringList{"A|B;C|"};
-    QTest::newRow("empty cells") << QByteArray(R"({\rtf1\trowd\cellx1\cellx2\intbl\cell\cell\row})")
-                                 << QStringList{"|"};
+                               << QStringList{"A|B;C|"} << "0.06667 0.06667";
+    QTest::newRow("empty cells") << QByteArray(R"({\rtf1\trowd\cellx1\cellx2\intbl\cell\cell\row})") << QStringList{"|"}
+                                 << "0.06667 0.06667";
     QTest::newRow("paragraphs in a cell")
-        << QByteArray(R"({\rtf1\trowd\cellx1\intbl one\par two\cell\row})") << QStringList{"one/two"};
+        << QByteArray(R"({\rtf1\trowd\cellx1\intbl one\par two\cell\row})") << QStringList{"one/two"} << "0.06667";
     QTest::newRow("two tables") << QByteArray(R"({\rtf1\trowd\cellx1\intbl A\cell\row\pard between\par
 \trowd\cellx1\intbl B\cell\row})")
-                                << QStringList{"A", "B"};
+                                << QStringList{"A", "B"} << "0.06667";
+    QTest::newRow("row's left edge") << QByteArray(R"({\rtf1\trowd\trgaph108\trleft-108\cellx1392\intbl A\cell\row})")
+                                     << QStringList{"A"} << "100";
+    QTest::newRow("cell across two columns") << QByteArray(R"({\rtf1\trowd\cellx1500\cellx3000\cellx4500
+\intbl H1\cell H2\cell H3\cell\row\trowd\cellx3000\cellx4500\intbl wide\cell under H3\cell\row})")
+                                             << QStringList{"H1|H2|H3;wide|<|under H3"} << "100 100 100";
+    QTest::newRow("edge between two the table has") << QByteArray(R"({\rtf1\trowd\cellx3000\cellx4500
+\intbl A\cell B\cell\row\trowd\cellx4500\intbl C\cell\row\trowd\cellx1500\cellx3000\cellx4500
+\intbl D\cell E\cell F\cell\row})") << QStringList{"A|<|B;C|<|<;D|E|F"}
+                                                    << "100 100 100";
+    QTest::newRow("\\clmgf, \\clmrg") << QByteArray(R"({\rtf1\trowd\clmgf\cellx1500\clmrg\cellx3000\cellx4500
+\intbl A\cell\cell C\cell\row\trowd\clmgf\cellx1500\clmrg\cellx3000\cellx4500\intbl D\cell d\cell F\cell\row})")
+                                      << QStringList{"A|<|C;D d|<|F"} << "100 100 100";
+    // A continued cell with text keeps it, where the source map has it.
+    QTest::newRow("\\clvmgf, \\clvmrg") << QByteArray(R"({\rtf1\trowd\clvmgf\cellx1500\cellx3000\intbl A\cell B\cell\row
+\trowd\clvmrg\cellx1500\cellx3000\intbl\cell D\cell\row\trowd\clvmrg\cellx1500\cellx3000\intbl a\cell F\cell\row})")
+                                        << QStringList{"A|B;^|D;a|F"} << "100 100";
+    QTest::newRow("merges past the table's edges") << QByteArray(R"({\rtf1\trowd\clmrg\cellx1500\clvmrg\cellx3000
+\intbl A\cell B\cell\row})") << QStringList{"A|B"} << "100 100";
+    QTest::newRow("nested table") << QByteArray(R"({\rtf1\trowd\cellx4500\pard\intbl\itap2 X\nestcell Y\nestcell
+{\*\nesttableprops\trowd\cellx1500\cellx3000\nestrow}{\nonesttables X Y\par}
+\pard\intbl\itap2 Z\nestcell\nestcell{\*\nesttableprops\trowd\cellx1500\cellx3000\nestrow}
+\pard\intbl\itap1 after\cell\row\pard outside})")
+                                  << QStringList{"|X|Y|Z||after", "X|Y;Z|"} << "300";
+    QTest::newRow("three deep, the fourth as text")
+        << QByteArray(R"({\rtf1\trowd\cellx4500\pard\intbl\itap2 two\nestcell\pard\intbl\itap3 three\nestcell
+\pard\intbl\itap4 a\nestcell b\nestcell{\*\nesttableprops\trowd\cellx1\nestrow}
+\pard\intbl\itap3\nestcell{\*\nesttableprops\trowd\cellx1\nestrow}
+\pard\intbl\itap2\nestcell{\*\nesttableprops\trowd\cellx1\nestrow}\pard\intbl\itap1\cell\row})")
+        << QStringList{"|two||three|a\tb\t\u2028||", "two||three|a\tb\t\u2028|", "three|a\tb\t\u2028"} << "300";
     QTest::newRow("nested table flattened") << QByteArray(
         R"({\rtf1\trowd\cellx1\intbl A\nestcell B\nestcell{\*\nesttableprops\trowd\cellx1}\nestrow\cell\row})")
-                                            << QStringList{"A\tB\t\u2028"};
+                                            << QStringList{"A\tB\t\u2028"} << "0.06667";
 }
 
 void RtfReaderTest::tables()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QStringList, expected);
+    QFETCH(QString, widths);
 
     const Read result = read(rtf);
-    QStringList found;
-    for (const QTextTable *table : tablesOf(*result.document))
-        found << cellTexts(*table);
-    QCOMPARE(found, expected);
+    const QList<QTextTable *> found = tablesOf(*result.document);
+    QStringList texts;
+    for (const QTextTable *table : found)
+        texts << cellTexts(*table);
+    QCOMPARE(texts, expected);
+    QCOMPARE(columnWidths(*found.first()), widths);
 }
 
 // A table opens at the end of the paragraph before it, whose break the
@@ -531,13 +565,15 @@ void RtfReaderTest::sourceMap_data()
     QTest::newRow("past the end") << qint64(file.size() + 10) << "";
 }
 
-// A match in a header or a note is shown there, and one in the body after
-// them still in the body.
+// A match in a header or a note is shown there, one in the body after
+// them still in the body, one in a table inside a cell or after merged
+// cells in that table.
 void RtfReaderTest::partsInTheSourceMap_data()
 {
     QTest::addColumn<QString>("word");
 
-    for (const char *word : {"Letterhead", "before", "remark", "after", "box", "page", "again"})
+    for (const char *word :
+         {"Letterhead", "before", "remark", "after", "box", "page", "again", "inner", "outer", "below", "kept"})
         QTest::newRow(word) << word;
 }
 
@@ -547,7 +583,11 @@ void RtfReaderTest::partsInTheSourceMap()
 
     const QByteArray file = R"({\rtf1{\header\pard Letterhead\par}\pard before{\super\chftn})"
                             R"({\footnote\pard{\super\chftn} the remark}{\shp{\*\shpinst{\shptxt box}}} after\par)"
-                            R"({\footer\pard page}again})";
+                            R"({\footer\pard page}again\par\trowd\cellx3000\pard\intbl\itap2 inner\nestcell)"
+                            R"({\*\nesttableprops\trowd\cellx1000\nestrow}\pard\intbl\itap1 outer\cell\row)"
+                            R"(\trowd\clvmgf\cellx1000\cellx2000 top\cell right\cell\row)"
+                            R"(\trowd\clvmrg\cellx1000\cellx2000\cell below\cell\row)"
+                            R"(\trowd\clvmrg\cellx1000\cellx2000 kept\cell end\cell\row})";
     const Read result = read(file);
     const QString text = shownText(*result.document);
     const int position = result.result.sources.documentPositionAt(file.indexOf(word.toLatin1()));

@@ -3,6 +3,7 @@
 #include "core/formats/rtf/RtfColourTable.h"
 #include "core/formats/rtf/RtfFontTable.h"
 #include "core/formats/rtf/RtfPicture.h"
+#include "core/formats/rtf/RtfTableBuilder.h"
 
 #include <algorithm>
 
@@ -11,6 +12,10 @@ namespace {
 // The largest list start word processors offer.
 constexpr int maxNumberStart = 32767;
 
+// Deeper than any word processor nests tables; the table builder takes
+// fewer levels still.
+constexpr int maxTableDepth = 1000;
+
 // A control word's on/off parameter: \b and \b1 turn on, \b0 off.
 bool isOn(const RtfToken &token)
 {
@@ -18,6 +23,32 @@ bool isOn(const RtfToken &token)
 }
 
 } // namespace
+
+void applyDocumentControl(RtfControl control, const RtfToken &token, RtfDocumentProperties &document)
+{
+    switch (control) {
+    case RtfControl::Ansi:
+        document.codePage = RtfDocumentProperties::defaultCodePage;
+        break;
+    case RtfControl::Mac:
+        document.codePage = 10000;
+        break;
+    case RtfControl::Pc:
+        document.codePage = 437;
+        break;
+    case RtfControl::Pca:
+        document.codePage = 850;
+        break;
+    case RtfControl::AnsiCodePage:
+        document.codePage = token.parameterOr(RtfDocumentProperties::defaultCodePage);
+        break;
+    case RtfControl::DefaultFont:
+        document.defaultFont = token.parameterOr(-1);
+        break;
+    default:
+        break;
+    }
+}
 
 void applyCharacterControl(RtfControl control, const RtfToken &token, RtfCharacterProperties &character)
 {
@@ -115,7 +146,43 @@ void applyParagraphControl(RtfControl control, const RtfToken &token, RtfParagra
         paragraph.spaceAfter = std::max(twips, 0);
         break;
     case RtfControl::InTable:
-        paragraph.inTable = true;
+        paragraph.tableDepth = std::max(paragraph.tableDepth, 1);
+        break;
+    case RtfControl::TableDepth:
+        paragraph.tableDepth = std::clamp(token.parameterOr(1), 0, maxTableDepth);
+        break;
+    default:
+        break;
+    }
+}
+
+void applyRowControl(RtfControl control, const RtfToken &token, RtfRowDefinition &row)
+{
+    switch (control) {
+    case RtfControl::RowDefaults:
+        row = RtfRowDefinition();
+        row.open = true;
+        break;
+    case RtfControl::RowLeft:
+        row.left = clampedTwips(token.parameterOr(0));
+        break;
+    case RtfControl::CellBoundary:
+        row.next.right = clampedTwips(token.parameterOr(0));
+        if (int(row.cells.size()) < RtfTableBuilder::maxColumns)
+            row.cells.push_back(row.next);
+        row.next = RtfCellDefinition();
+        break;
+    case RtfControl::MergeFirst:
+        row.next.across = RtfCellMerge::First;
+        break;
+    case RtfControl::MergeContinued:
+        row.next.across = RtfCellMerge::Continued;
+        break;
+    case RtfControl::MergeFirstVertically:
+        row.next.down = RtfCellMerge::First;
+        break;
+    case RtfControl::MergeContinuedVertically:
+        row.next.down = RtfCellMerge::Continued;
         break;
     default:
         break;

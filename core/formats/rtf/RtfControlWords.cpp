@@ -33,6 +33,10 @@ constexpr Entry controlWords[] = {
     entry("cellx", CellBoundary),
     entry("cf", Foreground),
     entry("chftn", NoteNumber),
+    entry("clmgf", MergeFirst),
+    entry("clmrg", MergeContinued),
+    entry("clvmgf", MergeFirstVertically),
+    entry("clvmrg", MergeContinuedVertically),
     entry("colorschememapping", SkippedDestination),
     entry("colortbl", ColourTable),
     entry("column", ParagraphBreak),
@@ -75,6 +79,7 @@ constexpr Entry controlWords[] = {
     entry("i", Italic),
     entry("info", SkippedDestination),
     entry("intbl", InTable),
+    entry("itap", TableDepth),
     entry("jpegblip", JpegBlip),
     entry("keywords", SkippedDestination),
     entry("latentstyles", SkippedDestination),
@@ -90,6 +95,7 @@ constexpr Entry controlWords[] = {
     entry("mac", Mac),
     entry("nestcell", NestedCell),
     entry("nestrow", NestedRow),
+    entry("nesttableprops", NestedRowDefinition),
     entry("nonesttables", SkippedDestination),
     entry("nonshppict", SkippedDestination),
     entry("nosupersub", NoSuperSub),
@@ -161,6 +167,7 @@ constexpr Entry controlWords[] = {
     entry("tc", SkippedDestination),
     entry("themedata", SkippedDestination),
     entry("title", SkippedDestination),
+    entry("trleft", RowLeft),
     entry("trowd", RowDefaults),
     entry("ts", Ignored),
     entry("txe", SkippedDestination),
@@ -207,4 +214,22 @@ RtfControlWord lookUpControlWord(QByteArrayView letters)
     if (found == std::end(controlWords) || found->letters != key)
         return {};
     return found->word;
+}
+
+char16_t controlSymbolCharacter(char symbol)
+{
+    switch (symbol) {
+    case '~':
+        return u'\u00a0';
+    case '-':
+        return u'\u00ad';
+    case '_':
+        return u'\u2011';
+    case '\\':
+    case '{':
+    case '}':
+        return char16_t(symbol);
+    default:
+        return 0;
+    }
 }

@@ -88,10 +88,17 @@ enum class RtfControl {
     SpaceBefore,
     SpaceAfter,
     InTable,
+    TableDepth, // \itapN
 
     // Tables.
     RowDefaults,
+    RowLeft, // \trleft
     CellBoundary,
+    MergeFirst, // \clmgf, and \clvmgf for the vertical ones
+    MergeContinued,
+    MergeFirstVertically,
+    MergeContinuedVertically,
+    NestedRowDefinition, // \*\nesttableprops
     Cell,
     Row,
     NestedCell,
@@ -127,3 +134,5 @@ struct RtfControlWord {
 };
 
 RtfControlWord lookUpControlWord(QByteArrayView letters);
+// The character a control symbol such as \~ stands for; 0 for none.
+char16_t controlSymbolCharacter(char symbol);

@@ -47,15 +47,16 @@ void RtfDocumentBuilder::setCharFormat(const QTextCharFormat &format)
     }
 }
 
-void RtfDocumentBuilder::placeContent(bool inTable, int columns)
+// A table opens at the end of the paragraph before it, also in a cell.
+void RtfDocumentBuilder::placeContent(int tableDepth, const RtfRowDefinition &row)
 {
-    if (inTable && !tables_.isFlattened()) {
-        if (tables_.needsPlacing()) {
+    if (tableDepth > 0 && !tables_.isFlattened()) {
+        if (tables_.needsPlacing(tableDepth)) {
             flush();
-            if (tables_.isOpen())
+            if (tables_.isOpen() && !tables_.opensTable(tableDepth))
                 insertPendingBreak();
             breakPending_ = false;
-            tables_.place(cursor_, columns);
+            tables_.place(cursor_, tableDepth, row);
         }
     } else if (tables_.isOpen()) {
         flush();
@@ -99,21 +100,15 @@ void RtfDocumentBuilder::endParagraph(const QTextBlockFormat &format)
     breakFormat_ = format_;
 }
 
-bool RtfDocumentBuilder::endCell(const QTextBlockFormat &format, int columns)
+bool RtfDocumentBuilder::endCell(const QTextBlockFormat &format, int tableDepth, const RtfRowDefinition &row)
 {
-    placeContent(true, columns);
-    if (!tables_.isOpen())
+    placeContent(tableDepth, row);
+    if (!tables_.endCell(tableDepth))
         return false;
     flush();
     insertPendingBreak();
     cursor_.setBlockFormat(format);
-    tables_.endCell();
     return true;
-}
-
-void RtfDocumentBuilder::endRow()
-{
-    tables_.endRow();
 }
 
 void RtfDocumentBuilder::close(const QTextBlockFormat &lastParagraph)

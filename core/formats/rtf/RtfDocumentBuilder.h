@@ -33,9 +33,9 @@ public:
     // The format of the characters appended from now on.
     void setCharFormat(const QTextCharFormat &format);
 
-    // Before content: the content is table content, or not. A table opens
-    // with `columns` columns.
-    void placeContent(bool inTable, int columns);
+    // Before content: the content is in a table `tableDepth` deep (0 for
+    // none); `row` defines the outermost table's row.
+    void placeContent(int tableDepth, const RtfRowDefinition &row);
 
     void appendCharacter(char16_t c, qint64 sourceOffset)
     {
@@ -62,11 +62,11 @@ public:
     void endParagraph(const QTextBlockFormat &format);
     // Whether nothing came since the last paragraph break.
     bool atParagraphStart() const { return breakPending_ || (pending_.isEmpty() && cursor_.atBlockStart()); }
-    // Ends the current cell with the format of its last paragraph; false
-    // when the tables are flattened and nothing ended.
-    bool endCell(const QTextBlockFormat &format, int columns);
-    void endRow();
-    bool isInTable() const { return tables_.isOpen(); }
+    // Ends the cell of the table `tableDepth` deep with the format of its
+    // last paragraph; false when no such table is open, as the tables are
+    // flattened or nested deeper than the builder takes.
+    bool endCell(const QTextBlockFormat &format, int tableDepth, const RtfRowDefinition &row);
+    bool endRow(int tableDepth) { return tables_.endRow(tableDepth); }
     bool tablesFlattened() const { return tables_.isFlattened(); }
 
     // What comes next goes into this builder after something went into

@@ -47,8 +47,16 @@ struct RtfParagraphProperties {
     int firstLineIndent = 0;
     int spaceBefore = 0;
     int spaceAfter = 0;
-    bool inTable = false;
+    int tableDepth = 0; // 1 in a table, 2 in a table inside it...
     RtfNumbering numbering;
+};
+
+// What the document's header sets for all its text.
+struct RtfDocumentProperties {
+    static constexpr int defaultCodePage = 1252;
+
+    int codePage = defaultCodePage; // of text in a font that names none
+    int defaultFont = -1;           // a font table number
 };
 
 // A file's numbers may be anything: these keep them to what a page can

@@ -3,10 +3,13 @@
 #include "core/formats/rtf/RtfColourTable.h"
 #include "core/formats/rtf/RtfControlEffects.h"
 #include "core/formats/rtf/RtfControlWords.h"
+#include "core/formats/rtf/RtfDestinations.h"
 #include "core/formats/rtf/RtfDocumentAreas.h"
 #include "core/formats/rtf/RtfFontTable.h"
+#include "core/formats/rtf/RtfParagraphNumbers.h"
 #include "core/formats/rtf/RtfPicture.h"
 #include "core/formats/rtf/RtfProperties.h"
+#include "core/formats/rtf/RtfRowDefinition.h"
 #include "core/formats/rtf/RtfTableBuilder.h"
 #include "core/formats/rtf/RtfTextDecoder.h"
 #include "core/formats/rtf/RtfTokenizer.h"
@@ -14,66 +17,19 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <bitset>
 #include <optional>
 #include <vector>
 
 namespace {
 
-constexpr int defaultCodePage = 1252;
 constexpr int maxUnicodeSkip = 64;
-
-constexpr int maxNumberTextLength = 32;
-
-enum class Destination { Body, FontTable, ColourTable, Picture, Numbering, NumberingText, Skipped };
-
-struct GroupState {
-    Destination destination = Destination::Body;
-    RtfCharacterProperties character;
-    RtfParagraphProperties paragraph;
-    int unicodeSkip = 1;  // \ucN: fallback characters after each \u
-    bool starred = false; // after \*, until the next word
-    RtfArea area = RtfArea::Body;
-    bool inShape = false;
-    bool inListText = false;      // in \pntext or \listtext
-    bool numberTextAfter = false; // in \pntxta rather than \pntxtb
-};
-
-bool isDestination(RtfControl control)
-{
-    switch (control) {
-    case RtfControl::FontTable:
-    case RtfControl::ColourTable:
-    case RtfControl::Picture:
-    case RtfControl::SkippedDestination:
-    case RtfControl::KnownDestination:
-    case RtfControl::Header:
-    case RtfControl::HeaderLeft:
-    case RtfControl::HeaderRight:
-    case RtfControl::HeaderFirst:
-    case RtfControl::Footer:
-    case RtfControl::FooterLeft:
-    case RtfControl::FooterRight:
-    case RtfControl::FooterFirst:
-    case RtfControl::Footnote:
-    case RtfControl::Shape:
-    case RtfControl::ShapeText:
-    case RtfControl::ShapeResult:
-    case RtfControl::Numbering:
-    case RtfControl::NumberingTextBefore:
-    case RtfControl::NumberingTextAfter:
-    case RtfControl::ListText:
-        return true;
-    default:
-        return false;
-    }
-}
 
 class Reader {
 public:
     Reader(QByteArrayView bytes, QTextDocument &document)
         : tokenizer_(bytes)
         , areas_(document)
+        , destinations_(areas_)
         , groups_(1)
     {
     }
@@ -81,9 +37,11 @@ public:
     RtfReadResult read(bool startsAsRtf);
 
 private:
-    GroupState &state() { return groups_.back(); }
+    RtfGroupState &state() { return groups_.back(); }
     RtfDocumentBuilder &builder() { return areas_.builder(); }
-    bool inTable() { return state().paragraph.inTable || rowOpen_; }
+    // How many tables deep body content is: \trowd opens a row before
+    // \intbl does.
+    int tableDepth() { return std::max(state().paragraph.tableDepth, row_.open ? 1 : 0); }
 
     void handle(const RtfToken &token);
     bool skipsFallback(const RtfToken &token);
@@ -95,13 +53,9 @@ private:
     void handleBinary(const RtfToken &token);
 
     void enterDestination(RtfControl control, qint64 offset);
-    void enterArea(RtfControl control);
-    void leaveArea();
-    void enterEndnote();
+    void enteredArea();
+    void leftArea();
     void noteNumber(qint64 offset);
-    void appendToNumbering(QStringView text);
-    void startParagraph();
-    void paragraphEnded();
     void bodyControl(RtfControlWord word, const RtfToken &token);
 
     void decodeBytes(QByteArrayView bytes, qint64 offset);
@@ -115,8 +69,9 @@ private:
     void prepareBody();
 
     void endParagraph();
-    void endCell(qint64 offset);
+    void endCell(int depth, qint64 offset);
     void endRow();
+    void endNestedRow(qint64 offset);
     void finishPicture();
     const RtfFontTable::Font *font();
     int codePage();
@@ -124,28 +79,19 @@ private:
 
     RtfTokenizer tokenizer_;
     RtfDocumentAreas areas_;
+    RtfDestinations destinations_;
     RtfTextDecoder text_;
     RtfFontTable fonts_;
     RtfColourTable colours_;
-    std::vector<GroupState> groups_; // the outermost level first; never empty
-    int overflowDepth_ = 0;          // groups opened past maxRtfGroupDepth
-    bool ended_ = false;             // the document's group closed
+    std::vector<RtfGroupState> groups_; // the outermost level first; never empty
+    int overflowDepth_ = 0;             // groups opened past maxRtfGroupDepth
+    bool ended_ = false;                // the document's group closed
     bool malformed_ = false;
     int unicodeSkipLeft_ = 0;
-    int documentCodePage_ = defaultCodePage;
-    int defaultFont_ = -1;
-    int definedCells_ = 0;     // \cellx since \trowd
-    bool rowOpen_ = false;     // between \trowd and \row
-    int bodyDefinedCells_ = 0; // the body's row, while a header or note is read
-    bool bodyRowOpen_ = false;
-    std::bitset<8> headersAndFootersShown_; // one of each kind
-    int notes_ = 0;                         // footnotes and endnotes begun
-    bool shapeTextRead_ = false;            // in the shape being read, whose result is then skipped
-    std::optional<RtfNumbering> numbering_; // of the \pn group being read
-    bool paragraphStarted_ = false;         // content other than list text came since the last break
-    bool listTextRead_ = false;             // in this paragraph
-    std::optional<RtfNumbering> lastNumbered_;
-    int lastNumber_ = 0;
+    RtfDocumentProperties document_;
+    RtfRowDefinition row_;
+    RtfRowDefinition bodyRow_; // while a header or note is read
+    RtfParagraphNumbers numbers_;
     std::optional<RtfPicture> picture_;
     qint64 pictureOffset_ = 0;
     qint64 picturePixelsLeft_ = RtfPicture::maxPixelsPerDocument;
@@ -229,7 +175,7 @@ void Reader::startGroup()
         ++overflowDepth_;
         return;
     }
-    GroupState inner = state();
+    RtfGroupState inner = state();
     inner.starred = false;
     groups_.push_back(inner);
 }
@@ -247,43 +193,40 @@ void Reader::endGroup()
         ended_ = true;
         return;
     }
-    const Destination ending = state().destination;
-    const bool leavesArea = state().area != groups_[groups_.size() - 2].area;
+    const RtfGroupState ending = state();
+    const bool leavesArea = ending.area != groups_[groups_.size() - 2].area;
     // The next note starts a paragraph of its own; a table the part ends
     // with takes no row more.
     if (leavesArea && !builder().atParagraphStart())
         builder().endParagraph(toBlockFormat(state().paragraph));
     groups_.pop_back();
+    destinations_.leave(ending, state());
     if (leavesArea)
-        leaveArea();
-    if (ending == Destination::FontTable)
+        leftArea();
+    if (ending.destination == RtfDestination::FontTable)
         fonts_.endFont();
-    if (ending == Destination::Picture && state().destination != Destination::Picture)
+    if (ending.destination == RtfDestination::Picture && state().destination != RtfDestination::Picture)
         finishPicture();
-    if (ending == Destination::Numbering && state().destination != Destination::Numbering) {
-        state().paragraph.numbering = *numbering_;
-        numbering_.reset();
-    }
 }
 
 void Reader::handleControlWord(const RtfToken &token)
 {
-    if (state().destination == Destination::Skipped)
+    if (state().destination == RtfDestination::Skipped)
         return;
     const RtfControlWord word = lookUpControlWord(token.bytes);
     if (word.control != RtfControl::UnicodeCharacter)
         endText();
-    GroupState &group = state();
+    RtfGroupState &group = state();
     // \* marks the word after it: a destination the reader does not know
     // skips its group, a word known to start none is dropped alone.
     if (group.starred) {
         group.starred = false;
         if (word.control == RtfControl::Unknown)
-            group.destination = Destination::Skipped;
-        if (!isDestination(word.control))
+            group.destination = RtfDestination::Skipped;
+        if (!RtfDestinations::starts(word.control))
             return;
     }
-    if (isDestination(word.control)) {
+    if (RtfDestinations::starts(word.control)) {
         enterDestination(word.control, token.offset);
         return;
     }
@@ -298,195 +241,89 @@ void Reader::handleControlWord(const RtfToken &token)
         break;
     }
     switch (group.destination) {
-    case Destination::Body:
+    case RtfDestination::Body:
         bodyControl(word, token);
         break;
-    case Destination::FontTable:
+    case RtfDestination::FontTable:
         applyFontTableControl(word.control, token, fonts_);
         break;
-    case Destination::ColourTable:
+    case RtfDestination::ColourTable:
         applyColourTableControl(word.control, token, colours_);
         break;
-    case Destination::Picture:
+    case RtfDestination::Picture:
         applyPictureControl(word.control, token, *picture_);
         break;
-    case Destination::Numbering:
+    case RtfDestination::Numbering:
         if (word.control == RtfControl::NumberFont)
             group.character.font = std::max(token.parameterOr(-1), -1);
-        applyNumberingControl(word.control, token, *numbering_);
+        applyNumberingControl(word.control, token, destinations_.numbering());
         break;
-    case Destination::NumberingText:
+    case RtfDestination::NumberingText:
         applyCharacterControl(word.control, token, group.character);
         break;
-    case Destination::Skipped:
+    case RtfDestination::Skipped:
         break;
     }
 }
 
 void Reader::enterDestination(RtfControl control, qint64 offset)
 {
-    GroupState &group = state();
-    if (group.destination == Destination::Skipped)
+    RtfGroupState &group = state();
+    if (group.destination == RtfDestination::Skipped)
         return;
-    switch (control) {
-    case RtfControl::FontTable:
-        group.destination = Destination::FontTable;
-        break;
-    case RtfControl::ColourTable:
-        group.destination = Destination::ColourTable;
-        break;
-    case RtfControl::Picture:
-        if (group.destination == Destination::Body && !group.character.hidden) {
-            group.destination = Destination::Picture;
-            picture_.emplace();
-            pictureOffset_ = offset;
-        } else {
-            group.destination = Destination::Skipped;
-        }
-        break;
-    case RtfControl::SkippedDestination:
-        group.destination = Destination::Skipped;
-        break;
-    case RtfControl::Shape:
-        if (!group.inShape)
-            shapeTextRead_ = false;
-        group.inShape = true;
-        break;
-    case RtfControl::ShapeText:
-        shapeTextRead_ = true;
-        break;
-    case RtfControl::ShapeResult:
-        // The picture or text a reader without shapes shows instead.
-        if (shapeTextRead_)
-            group.destination = Destination::Skipped;
-        break;
-    case RtfControl::Numbering:
-        if (group.destination == Destination::Body && !group.character.hidden) {
-            group.destination = Destination::Numbering;
-            numbering_.emplace();
-            numbering_->level = RtfNumbering::Level::Numbered;
-        } else {
-            group.destination = Destination::Skipped;
-        }
-        break;
-    case RtfControl::NumberingTextBefore:
-    case RtfControl::NumberingTextAfter:
-        if (group.destination == Destination::Numbering) {
-            group.destination = Destination::NumberingText;
-            group.numberTextAfter = control == RtfControl::NumberingTextAfter;
-        } else {
-            group.destination = Destination::Skipped;
-        }
-        break;
-    case RtfControl::ListText:
-        group.inListText = true;
-        break;
-    case RtfControl::KnownDestination:
-        break;
-    default:
-        enterArea(control);
-        break;
-    }
-}
-
-static_assert(int(RtfControl::FooterFirst) - int(RtfControl::Header) == 7, "eight kinds, headers first");
-
-// Headers, footers and notes are read from the body only, each kind of
-// header and footer once.
-void Reader::enterArea(RtfControl control)
-{
-    GroupState &group = state();
-    if (group.destination != Destination::Body || group.area != RtfArea::Body || group.character.hidden) {
-        group.destination = Destination::Skipped;
+    if (control != RtfControl::Picture) {
+        if (destinations_.enter(control, group))
+            enteredArea();
         return;
     }
-    RtfArea area = RtfArea::Footnotes;
-    if (control != RtfControl::Footnote) {
-        const int kind = int(control) - int(RtfControl::Header);
-        area = control < RtfControl::Footer ? RtfArea::Header : RtfArea::Footer;
-        if (headersAndFootersShown_[kind]) {
-            group.destination = Destination::Skipped;
-            return;
-        }
-        headersAndFootersShown_.set(kind);
+    if (group.destination == RtfDestination::Body && !group.character.hidden) {
+        group.destination = RtfDestination::Picture;
+        picture_.emplace();
+        pictureOffset_ = offset;
     } else {
-        ++notes_;
+        group.destination = RtfDestination::Skipped;
     }
-    group.area = area;
-    group.paragraph = RtfParagraphProperties();
-    bodyRowOpen_ = rowOpen_;
-    bodyDefinedCells_ = definedCells_;
-    rowOpen_ = false;
-    definedCells_ = 0;
-    areas_.enter(area);
-    formatted_.reset();
 }
 
-void Reader::leaveArea()
+// A part read apart from the body has tables of its own: the body's row
+// waits until the part ends.
+void Reader::enteredArea()
 {
-    rowOpen_ = bodyRowOpen_;
-    definedCells_ = bodyDefinedCells_;
-    areas_.enter(state().area);
+    bodyRow_ = row_;
+    row_ = RtfRowDefinition();
     formatted_.reset();
 }
 
-void Reader::enterEndnote()
+void Reader::leftArea()
 {
-    if (state().area != RtfArea::Footnotes)
-        return;
-    state().area = RtfArea::Endnotes;
-    areas_.enter(RtfArea::Endnotes);
+    row_ = bodyRow_;
     formatted_.reset();
 }
 
-// Footnotes and endnotes are numbered in one sequence: a number in the body
-// is that of the note that comes next, in a note its own.
 void Reader::noteNumber(qint64 offset)
 {
-    const int number = state().area == RtfArea::Body ? notes_ + 1 : notes_;
-    for (const QChar digit : QString::number(number))
+    for (const QChar digit : destinations_.noteNumber(state().area))
         character(digit.unicode(), offset);
 }
 
 void Reader::bodyControl(RtfControlWord word, const RtfToken &token)
 {
     switch (word.control) {
-    case RtfControl::Ansi:
-        documentCodePage_ = defaultCodePage;
-        break;
-    case RtfControl::Mac:
-        documentCodePage_ = 10000;
-        break;
-    case RtfControl::Pc:
-        documentCodePage_ = 437;
-        break;
-    case RtfControl::Pca:
-        documentCodePage_ = 850;
-        break;
-    case RtfControl::AnsiCodePage:
-        documentCodePage_ = token.parameterOr(defaultCodePage);
-        break;
-    case RtfControl::DefaultFont:
-        defaultFont_ = token.parameterOr(-1);
-        break;
-    case RtfControl::RowDefaults:
-        rowOpen_ = true;
-        definedCells_ = 0;
-        break;
-    case RtfControl::CellBoundary:
-        definedCells_ = std::min(definedCells_ + 1, RtfTableBuilder::maxColumns);
-        break;
     case RtfControl::Cell:
-        endCell(token.offset);
+        endCell(std::min(tableDepth(), 1), token.offset);
         break;
     case RtfControl::Row:
         endRow();
         break;
     case RtfControl::NestedCell:
+        endCell(state().paragraph.tableDepth >= 2 ? state().paragraph.tableDepth : 0, token.offset);
+        break;
+    case RtfControl::NestedRow:
+        endNestedRow(token.offset);
+        break;
     case RtfControl::Tab:
         character(u'\t', token.offset);
         break;
-    case RtfControl::NestedRow:
     case RtfControl::LineBreak:
         character(u'\u2028', token.offset);
         break;
@@ -497,12 +334,18 @@ void Reader::bodyControl(RtfControlWord word, const RtfToken &token)
         endParagraph();
         break;
     case RtfControl::Endnote:
-        enterEndnote();
+        if (destinations_.enterEndnote(state()))
+            formatted_.reset();
         break;
     case RtfControl::NoteNumber:
         noteNumber(token.offset);
         break;
     default:
+        // A nested table's row definition comes after its cells, which
+        // take their columns one after another; the outer row's stays.
+        if (!state().inNestedRowDefinition)
+            applyRowControl(word.control, token, row_);
+        applyDocumentControl(word.control, token, document_);
         applyCharacterControl(word.control, token, state().character);
         applyParagraphControl(word.control, token, state().paragraph);
         break;
@@ -512,58 +355,39 @@ void Reader::bodyControl(RtfControlWord word, const RtfToken &token)
 void Reader::handleControlSymbol(const RtfToken &token)
 {
     endText();
-    switch (token.symbol) {
-    case '*':
+    if (token.symbol == '*')
         state().starred = true;
-        break;
-    case '~':
-        character(u'\u00a0', token.offset);
-        break;
-    case '-':
-        character(u'\u00ad', token.offset);
-        break;
-    case '_':
-        character(u'\u2011', token.offset);
-        break;
-    case '\\':
-    case '{':
-    case '}':
-        character(char16_t(token.symbol), token.offset);
-        break;
-    case '\n':
-        if (state().destination == Destination::Body)
-            endParagraph();
-        break;
-    default:
-        break;
-    }
+    else if (token.symbol == '\n' && state().destination == RtfDestination::Body)
+        endParagraph();
+    else if (const char16_t c = controlSymbolCharacter(token.symbol))
+        character(c, token.offset);
 }
 
 void Reader::handleText(QByteArrayView bytes, qint64 offset)
 {
-    GroupState &group = state();
+    RtfGroupState &group = state();
     group.starred = false;
     switch (group.destination) {
-    case Destination::Body:
+    case RtfDestination::Body:
         decodeBytes(bytes, offset);
         break;
-    case Destination::FontTable:
+    case RtfDestination::FontTable:
         decodeFontName(bytes, offset);
         break;
-    case Destination::ColourTable:
+    case RtfDestination::ColourTable:
         for (const char c : bytes) {
             if (c == ';')
                 colours_.endColour();
         }
         break;
-    case Destination::Picture:
+    case RtfDestination::Picture:
         picture_->appendHex(bytes);
         break;
-    case Destination::NumberingText:
+    case RtfDestination::NumberingText:
         decodeBytes(bytes, offset);
         break;
-    case Destination::Numbering:
-    case Destination::Skipped:
+    case RtfDestination::Numbering:
+    case RtfDestination::Skipped:
         break;
     }
 }
@@ -571,20 +395,20 @@ void Reader::handleText(QByteArrayView bytes, qint64 offset)
 void Reader::handleBinary(const RtfToken &token)
 {
     endText();
-    if (state().destination == Destination::Picture)
+    if (state().destination == RtfDestination::Picture)
         picture_->appendBinary(token.bytes);
 }
 
 // Bytes of text, plain or \'hh, in the current font's code page.
 void Reader::decodeBytes(QByteArrayView bytes, qint64 offset)
 {
-    const Destination destination = state().destination;
-    if (destination == Destination::FontTable) {
+    const RtfDestination destination = state().destination;
+    if (destination == RtfDestination::FontTable) {
         decodeFontName(bytes, offset);
         return;
     }
-    const bool toBody = destination == Destination::Body;
-    if ((!toBody && destination != Destination::NumberingText) || state().character.hidden)
+    const bool toBody = destination == RtfDestination::Body;
+    if ((!toBody && destination != RtfDestination::NumberingText) || state().character.hidden)
         return;
     text_.setCodePage(codePage());
     if (toBody)
@@ -594,7 +418,7 @@ void Reader::decodeBytes(QByteArrayView bytes, qint64 offset)
         if (toBody)
             appendToBody(text, source);
         else
-            appendToNumbering(text);
+            destinations_.appendToNumbering(text, state().numberTextAfter);
     };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (const char32_t symbol = symbolCharacter(symbols, uchar(bytes[i])))
@@ -607,7 +431,7 @@ void Reader::decodeBytes(QByteArrayView bytes, qint64 offset)
 // A name runs up to a ';', which ends the font's entry.
 void Reader::decodeFontName(QByteArrayView bytes, qint64 offset)
 {
-    text_.setCodePage(fonts_.entryCodePage() != 0 ? fonts_.entryCodePage() : documentCodePage_);
+    text_.setCodePage(fonts_.entryCodePage() != 0 ? fonts_.entryCodePage() : document_.codePage);
     const auto sink = [this](QStringView text, qint64) { fonts_.appendToName(text); };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == ';') {
@@ -651,27 +475,21 @@ void Reader::produceSymbol(char32_t symbol, qint64 offset)
 void Reader::produce(QStringView text, qint64 offset)
 {
     switch (state().destination) {
-    case Destination::Body:
+    case RtfDestination::Body:
         if (!state().character.hidden) {
             prepareBody();
             appendToBody(text, offset);
         }
         break;
-    case Destination::FontTable:
+    case RtfDestination::FontTable:
         fonts_.appendToName(text);
         break;
-    case Destination::NumberingText:
-        appendToNumbering(text);
+    case RtfDestination::NumberingText:
+        destinations_.appendToNumbering(text, state().numberTextAfter);
         break;
     default:
         break;
     }
-}
-
-void Reader::appendToNumbering(QStringView text)
-{
-    QString &shown = state().numberTextAfter ? numbering_->after : numbering_->before;
-    shown += text.left(maxNumberTextLength - shown.size());
 }
 
 void Reader::appendToBody(QStringView text, qint64 offset)
@@ -690,54 +508,31 @@ void Reader::prepareBody()
 {
     const RtfCharacterProperties &character = state().character;
     if (formatted_ != character) {
-        builder().setCharFormat(toCharFormat(character, defaultFont_, fonts_, colours_));
+        builder().setCharFormat(toCharFormat(character, document_.defaultFont, fonts_, colours_));
         formatted_ = character;
     }
-    builder().placeContent(inTable(), definedCells_);
-    if (!paragraphStarted_)
-        startParagraph();
-}
-
-// A numbered paragraph shows its number, unless the file gave it as list
-// text: the count goes on either way.
-void Reader::startParagraph()
-{
-    if (state().inListText) {
-        listTextRead_ = true;
-        return;
+    builder().placeContent(tableDepth(), row_);
+    if (!numbers_.started()) {
+        const QString number = numbers_.start(state());
+        if (!number.isEmpty())
+            builder().appendGenerated(number);
     }
-    paragraphStarted_ = true;
-    const RtfNumbering &numbering = state().paragraph.numbering;
-    if (numbering.level == RtfNumbering::Level::None) {
-        lastNumbered_.reset();
-        return;
-    }
-    const int number = lastNumbered_ == numbering ? lastNumber_ + 1 : numbering.start;
-    lastNumbered_ = numbering;
-    lastNumber_ = number;
-    if (!listTextRead_)
-        builder().appendGenerated(numbering.text(number));
-}
-
-void Reader::paragraphEnded()
-{
-    paragraphStarted_ = false;
-    listTextRead_ = false;
 }
 
 void Reader::endParagraph()
 {
     prepareBody();
     builder().endParagraph(toBlockFormat(state().paragraph));
-    paragraphEnded();
+    numbers_.end();
 }
 
-// Outside a table, or once the tables are flattened, a cell ends with a tab.
-void Reader::endCell(qint64 offset)
+// Outside a table, once the tables are flattened, or in a table nested
+// deeper than the builder takes, a cell ends with a tab.
+void Reader::endCell(int depth, qint64 offset)
 {
     prepareBody();
-    if (inTable() && builder().endCell(toBlockFormat(state().paragraph), definedCells_)) {
-        paragraphEnded();
+    if (depth > 0 && builder().endCell(toBlockFormat(state().paragraph), depth, row_)) {
+        numbers_.end();
         return;
     }
     character(u'\t', offset);
@@ -745,11 +540,16 @@ void Reader::endCell(qint64 offset)
 
 void Reader::endRow()
 {
-    rowOpen_ = false;
-    if (builder().isInTable())
-        builder().endRow();
-    else if (builder().tablesFlattened())
+    row_.open = false;
+    if (!builder().endRow(1) && builder().tablesFlattened())
         endParagraph();
+}
+
+void Reader::endNestedRow(qint64 offset)
+{
+    const int depth = state().paragraph.tableDepth;
+    if (depth < 2 || !builder().endRow(depth))
+        character(u'\u2028', offset);
 }
 
 void Reader::finishPicture()
@@ -765,7 +565,7 @@ void Reader::finishPicture()
 
 const RtfFontTable::Font *Reader::font()
 {
-    return fonts_.font(state().character.font >= 0 ? state().character.font : defaultFont_);
+    return fonts_.font(state().character.font >= 0 ? state().character.font : document_.defaultFont);
 }
 
 // The code page of \'hh and plain bytes: the font's, or the document's for
@@ -773,7 +573,7 @@ const RtfFontTable::Font *Reader::font()
 int Reader::codePage()
 {
     const RtfFontTable::Font *current = font();
-    return current && current->codePage != 0 ? current->codePage : documentCodePage_;
+    return current && current->codePage != 0 ? current->codePage : document_.codePage;
 }
 
 SymbolSet Reader::symbolSet()
