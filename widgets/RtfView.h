@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/formats/rtf/RtfSourceMap.h"
+#include "core/text/SurrogatePairs.h"
 
 #include <QByteArrayView>
 #include <QTextEdit>
@@ -30,10 +31,12 @@ public:
     void setWrapWidth(int pixels);
 
 private:
+    void countPairs(const QTextDocument &document);
     int positionOf(qint64 characters) const;
     qint64 charactersBefore(int position) const;
     void selectPositions(int anchor, int position);
 
     QByteArray bytes_;
     RtfSourceMap sources_;
+    SurrogatePairs pairs_;
 };
