@@ -120,6 +120,15 @@ QByteArray paragraphs(int count)
     return rtf + '}';
 }
 
+// Paragraphs whose lines are taller than their first characters say.
+QByteArray paragraphsWithBigWords(int count)
+{
+    QByteArray rtf("{\\rtf1\\ansi ");
+    for (int paragraph = 0; paragraph < count; ++paragraph)
+        rtf += "small " + QByteArray::number(paragraph) + " {\\fs72 BIG}\\par\n";
+    return rtf + '}';
+}
+
 std::unique_ptr<RtfView> shownView(const QByteArray &rtf)
 {
     auto view = std::make_unique<RtfView>();
@@ -146,6 +155,7 @@ private slots:
     void imageSize();
     void wrapsAtFixedWidthAndAtTheEdge();
     void largeDocumentLaysOutLittle();
+    void scrollingUpKeepsTheShownTextInPlace();
 };
 
 void TestLazyDocumentLayout::placesAsTheFullLayout_data()
@@ -334,6 +344,28 @@ void TestLazyDocumentLayout::largeDocumentLaysOutLittle()
     QCOMPARE(view->cursorForPosition(caret.center()).position(), target);
     // The kept ones and what the last requests laid out.
     QVERIFY(laidOutBlocks(*document) <= 2 * LazyDocumentLayout::keptItems);
+}
+
+// Scrolling up a little at a time, items above what was shown getting
+// their real heights do not move it: it moves as far as it is scrolled.
+void TestLazyDocumentLayout::scrollingUpKeepsTheShownTextInPlace()
+{
+    const auto view = shownView(paragraphsWithBigWords(20'000));
+    QScrollBar *bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    view->viewport()->repaint();
+    QCoreApplication::processEvents();
+
+    // Far beyond what asking for a block's place lays out above it.
+    const int step = 40;
+    for (int scrolled = 0; scrolled < 2 * LazyDocumentLayout::screenHeight; scrolled += step) {
+        const QPoint place(10, 20);
+        const int shown = view->cursorForPosition(place).position();
+        bar->setValue(bar->value() - step);
+        view->viewport()->repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(view->cursorForPosition(place + QPoint(0, step)).position(), shown);
+    }
 }
 
 QTEST_MAIN(TestLazyDocumentLayout)

@@ -124,8 +124,12 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     const qsizetype first = heights_.itemAt(clip.top() - top_);
     qsizetype end = first;
     // The items below move as the ones above get their real heights.
-    for (; end < qsizetype(items_.size()) && itemTop(end) < clip.bottom(); ++end)
+    for (; end < qsizetype(items_.size()) && itemTop(end) < clip.bottom(); ++end) {
+        const qreal estimate = heights_.height(end);
         layOut(end);
+        if (heights_.height(end) != estimate)
+            emit itemResized(itemTop(end), heights_.height(end) - estimate);
+    }
     for (qsizetype index = first; index < end; ++index)
         flow_.draw(painter, QPointF(0, itemTop(index)), items_[size_t(index)].content, context, cursorWidth());
 }

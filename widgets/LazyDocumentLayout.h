@@ -31,6 +31,11 @@ public:
     QRectF frameBoundingRect(QTextFrame *frame) const override;
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
+signals:
+    // An item drawn at `top` got its real height, `change` more than
+    // estimated. Sent as it happens, before the document's size change is.
+    void itemResized(qreal top, qreal change);
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 

@@ -5,9 +5,13 @@
 #include "widgets/LazyDocumentLayout.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <cmath>
 
 RtfView::RtfView(QWidget *parent)
     : QTextEdit(parent)
@@ -26,7 +30,9 @@ void RtfView::load(const QByteArray &bytes)
     sources_ = readRtf(bytes, *document).sources;
     // Set before the view shows it, so the layout of the whole document
     // QTextEdit would make otherwise is never made.
-    document->setDocumentLayout(new LazyDocumentLayout(document));
+    auto *layout = new LazyDocumentLayout(document);
+    document->setDocumentLayout(layout);
+    connect(layout, &LazyDocumentLayout::itemResized, this, &RtfView::keepTopInPlace);
     countPairs(*document);
     // The view deletes a document it made itself; one of ours goes here.
     const QPointer<QTextDocument> previous = this->document();
@@ -63,6 +69,33 @@ void RtfView::setWrapWidth(int pixels)
     setLineWrapMode(pixels > 0 ? QTextEdit::FixedPixelWidth : QTextEdit::WidgetWidth);
     if (pixels > 0)
         setLineWrapColumnOrWidth(pixels);
+}
+
+void RtfView::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    paintedTop_ = verticalScrollBar()->value();
+}
+
+// Scrolled up by less than a screen, the items that come into view above
+// what was shown get their real heights and would push it down; the view
+// follows them once the document's new size is known.
+void RtfView::keepTopInPlace(qreal top, qreal change)
+{
+    const int value = verticalScrollBar()->value();
+    const bool scrolledUpALittle = value < paintedTop_ && paintedTop_ - value <= viewport()->height();
+    // Tops below items that grew already are that much further down.
+    if (!scrolledUpALittle || top - shift_ >= paintedTop_)
+        return;
+    if (shift_ == 0) {
+        QTimer::singleShot(0, this, [this] {
+            QScrollBar *bar = verticalScrollBar();
+            const int whole = int(std::lround(shift_));
+            bar->setValue(bar->value() + whole);
+            shift_ = 0;
+        });
+    }
+    shift_ += change;
 }
 
 void RtfView::countPairs(const QTextDocument &document)
