@@ -151,6 +151,8 @@ private slots:
     void hitTestFindsTheCaret_data();
     void hitTestFindsTheCaret();
     void tableCellsSpansAndNestedTable();
+    void cellSpacingUnlessBordersCollapse_data();
+    void cellSpacingUnlessBordersCollapse();
     void imageSize_data();
     void imageSize();
     void wrapsAtFixedWidthAndAtTheEdge();
@@ -267,6 +269,33 @@ void TestLazyDocumentLayout::tableCellsSpansAndNestedTable()
     QCOMPARE(table->cellAt(1, 0).firstPosition(), table->cellAt(0, 0).firstPosition());
     // Below the table, the document goes on.
     QVERIFY(document->documentLayout()->documentSize().height() >= outerRect.bottom());
+}
+
+void TestLazyDocumentLayout::cellSpacingUnlessBordersCollapse_data()
+{
+    QTest::addColumn<bool>("collapse");
+    QTest::addColumn<qreal>("columnDistance");
+    QTest::newRow("separate borders") << false << 105.0;
+    QTest::newRow("collapsed borders") << true << 100.0;
+}
+
+void TestLazyDocumentLayout::cellSpacingUnlessBordersCollapse()
+{
+    QFETCH(bool, collapse);
+    QFETCH(qreal, columnDistance);
+    QTextDocument document;
+    document.setDocumentLayout(new LazyDocumentLayout(&document));
+    QTextTableFormat format = tableFormat({QTextLength(QTextLength::FixedLength, 100), QTextLength()});
+    format.setCellSpacing(5);
+    format.setBorderCollapse(collapse);
+    QTextTable *table = QTextCursor(&document).insertTable(2, 2, format);
+    document.setTextWidth(400);
+    const qreal across = blockRect(document, positionOf(table->cellAt(0, 1))).left()
+                         - blockRect(document, positionOf(table->cellAt(0, 0))).left();
+    QCOMPARE(across, columnDistance);
+    const qreal down = blockRect(document, positionOf(table->cellAt(1, 0))).top()
+                       - blockRect(document, positionOf(table->cellAt(0, 0))).bottom();
+    QCOMPARE(down, 2 * (format.border() + format.cellPadding()) + (collapse ? 0 : 5));
 }
 
 void TestLazyDocumentLayout::imageSize_data()

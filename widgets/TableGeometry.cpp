@@ -13,10 +13,16 @@ int lastAtOrBefore(const std::vector<qreal> &starts, qreal value)
 
 } // namespace
 
-void TableGeometry::placeColumns(const QTextTableFormat &format, int columns, qreal left, qreal width)
+void TableGeometry::takeEdges(const QTextTableFormat &format)
 {
-    const QList<QTextLength> constraints = format.columnWidthConstraints();
-    const qreal spacing = format.cellSpacing();
+    border = format.border();
+    padding = format.cellPadding();
+    collapsed = format.borderCollapse();
+    spacing = collapsed ? 0 : format.cellSpacing();
+}
+
+void TableGeometry::placeColumns(const QList<QTextLength> &constraints, int columns, qreal left, qreal width)
+{
     const qreal room = std::max<qreal>(width - 2 * border - spacing * (columns + 1), 0);
     columnWidth.assign(size_t(columns), 0);
     qreal taken = 0;

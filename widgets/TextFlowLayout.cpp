@@ -89,13 +89,12 @@ qreal TextFlowLayout::layOutTable(QTextTable *table, QPointF origin, qreal width
 {
     const QTextTableFormat format = table->format();
     TableGeometry &geometry = tables_[table];
-    geometry.border = format.border();
-    geometry.padding = format.cellPadding();
-    const qreal spacing = format.cellSpacing();
+    geometry.takeEdges(format);
+    const qreal spacing = geometry.spacing;
     // Without wrapping only fixed widths are known; the rest take what their text needs.
     const qreal room = width > 0 ? std::max<qreal>(width - format.leftMargin() - format.rightMargin(), 0) : 0;
     const qreal tableWidth = format.width().type() == QTextLength::VariableLength ? room : format.width().value(room);
-    geometry.placeColumns(format, table->columns(), origin.x() + format.leftMargin(), tableWidth);
+    geometry.placeColumns(format.columnWidthConstraints(), table->columns(), origin.x() + format.leftMargin(), tableWidth);
     const qreal slack = room - geometry.rect.width();
     const Qt::Alignment alignment = format.alignment();
     if (width > 0 && slack > 0 && alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
@@ -181,7 +180,8 @@ void TextFlowLayout::drawTable(QPainter *painter, QPointF offset, QTextTable *ta
                                    ? format.borderBrush()
                                    : context.palette.brush(QPalette::Mid);
     const QPen borderPen(borderBrush, geometry->border);
-    const qreal half = geometry->border / 2;
+    // A collapsed border lies on the line between two cells, drawn once.
+    const qreal half = geometry->collapsed ? 0 : geometry->border / 2;
     const auto drawBorder = [&](const QRectF &area) {
         if (geometry->border <= 0)
             return;
@@ -191,7 +191,8 @@ void TextFlowLayout::drawTable(QPainter *painter, QPointF offset, QTextTable *ta
         painter->drawRect(area.adjusted(half, half, -half, -half));
         painter->restore();
     };
-    drawBorder(geometry->rect.translated(offset));
+    if (!geometry->collapsed)
+        drawBorder(geometry->rect.translated(offset));
     for (int row = 0; row < table->rows(); ++row) {
         for (int column = 0; column < table->columns(); ++column) {
             const QTextTableCell cell = table->cellAt(row, column);
