@@ -150,6 +150,8 @@ private slots:
     void placesAsTheFullLayout();
     void hitTestFindsTheCaret_data();
     void hitTestFindsTheCaret();
+    void exactHitOnlyOnText_data();
+    void exactHitOnlyOnText();
     void tableCellsSpansAndNestedTable();
     void cellSpacingUnlessBordersCollapse_data();
     void cellSpacingUnlessBordersCollapse();
@@ -233,6 +235,29 @@ void TestLazyDocumentLayout::hitTestFindsTheCaret()
         const int hit = layout->hitTest(caretCentre(*document, position), Qt::FuzzyHit);
         QCOMPARE(hit, position);
     }
+}
+
+void TestLazyDocumentLayout::exactHitOnlyOnText_data()
+{
+    QTest::addColumn<QPointF>("fromCaret");
+    QTest::addColumn<int>("exact");
+    QTest::addColumn<int>("fuzzy");
+    // From the caret before the block's third character, "short".
+    QTest::newRow("on a character") << QPointF(3, 0) << 2 << 2;
+    QTest::newRow("right of the line's end") << QPointF(200, 0) << -1 << 5;
+    QTest::newRow("left of the indented line") << QPointF(-30, 0) << -1 << 0;
+}
+
+void TestLazyDocumentLayout::exactHitOnlyOnText()
+{
+    QFETCH(QPointF, fromCaret);
+    QFETCH(int, exact);
+    QFETCH(int, fuzzy);
+    const auto full = documentFromHtml(QStringLiteral("<p style='margin-left:40px'>short</p>"));
+    const auto document = lazyCopy(*full);
+    const QPointF point = caretCentre(*document, 2) + fromCaret;
+    QCOMPARE(document->documentLayout()->hitTest(point, Qt::ExactHit), exact);
+    QCOMPARE(document->documentLayout()->hitTest(point, Qt::FuzzyHit), fuzzy);
 }
 
 void TestLazyDocumentLayout::tableCellsSpansAndNestedTable()

@@ -119,4 +119,15 @@ int positionAt(const QTextBlock &block, QPointF point)
     return block.position();
 }
 
+bool isOnText(const QTextBlock &block, QPointF point)
+{
+    const QTextLayout *layout = block.layout();
+    const QPointF inside = point - layout->position();
+    for (int index = 0; index < layout->lineCount(); ++index) {
+        if (layout->lineAt(index).naturalTextRect().contains(inside))
+            return true;
+    }
+    return false;
+}
+
 } // namespace BlockLines

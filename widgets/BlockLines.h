@@ -29,5 +29,7 @@ void draw(QPainter *painter, QPointF offset, const QTextBlock &block,
 // The document position nearest `point` in a laid-out block, the point in
 // the coordinates of the block's layout's position.
 int positionAt(const QTextBlock &block, QPointF point);
+// Whether `point`, as for positionAt, is on the text of one of the lines.
+bool isOnText(const QTextBlock &block, QPointF point);
 
 } // namespace BlockLines

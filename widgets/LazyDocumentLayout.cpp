@@ -134,7 +134,7 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
         flow_.draw(painter, QPointF(0, itemTop(index)), items_[size_t(index)].content, context, cursorWidth());
 }
 
-int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy) const
+int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
     if (items_.empty())
         return -1;
@@ -146,8 +146,11 @@ int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy) const
         layOut(++index);
     }
     const Item &item = items_[size_t(index)];
-    const int position = flow_.positionAt(item.content, point - QPointF(0, itemTop(index)));
-    return std::clamp(position, 0, document()->characterCount() - 1);
+    const QPointF inItem = point - QPointF(0, itemTop(index));
+    const int position = std::clamp(flow_.positionAt(item.content, inItem), 0, document()->characterCount() - 1);
+    if (accuracy == Qt::ExactHit && !BlockLines::isOnText(document()->findBlock(position), inItem))
+        return -1;
+    return position;
 }
 
 QSizeF LazyDocumentLayout::documentSize() const
