@@ -2,6 +2,7 @@
 #include "core/text/ChunkDecoder.h"
 #include "core/text/CodePoints.h"
 #include "core/text/SimpleLower.h"
+#include "core/text/SurrogatePairs.h"
 #include "core/text/TextDecoding.h"
 
 #include <QTest>
@@ -28,6 +29,8 @@ private slots:
     void nonAsciiAnywhereInALongRun();
     void simpleLower_data();
     void simpleLower();
+    void surrogatePairsCountCharacters_data();
+    void surrogatePairsCountCharacters();
 };
 
 void TestTextDecoding::decodeText_data()
@@ -163,6 +166,38 @@ void TestTextDecoding::simpleLower()
         tableLowered += QString::fromUcs4(&lowered, 1);
     });
     QCOMPARE(tableLowered, expected);
+}
+
+void TestTextDecoding::surrogatePairsCountCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("none") << QStringLiteral("plain text");
+    QTest::newRow("at the start") << pair + QStringLiteral("ab");
+    QTest::newRow("at the end") << QStringLiteral("ab") + pair;
+    QTest::newRow("side by side and apart") << QStringLiteral("a") + pair + pair + QStringLiteral("bc") + pair + u'd';
+    QTest::newRow("a lone high surrogate") << QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") + pair;
+}
+
+// Positions and character counts agree with counting the code points.
+void TestTextDecoding::surrogatePairsCountCharacters()
+{
+    QFETCH(QString, text);
+    SurrogatePairs pairs;
+    QList<qsizetype> characterStarts;
+    for (qsizetype unit = 0; unit < text.size(); unit += codePointAt(text, unit).units) {
+        characterStarts.append(unit);
+        if (codePointAt(text, unit).units == 2)
+            pairs.add(unit);
+    }
+    characterStarts.append(text.size());
+    for (qsizetype characters = 0; characters < characterStarts.size(); ++characters)
+        QCOMPARE(pairs.positionAfter(characters), characterStarts[characters]);
+    for (qsizetype unit = 0; unit <= text.size(); ++unit) {
+        qint64 counted = 0;
+        forEachCharacter(QStringView(text).first(unit), [&counted](char32_t) { ++counted; });
+        QCOMPARE(pairs.charactersBefore(unit), counted);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestTextDecoding)

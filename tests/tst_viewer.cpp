@@ -442,6 +442,9 @@ void TestViewer::caretOnTheMatchInRtf_data()
                                             << QStringLiteral("euro \u20AC and the ");
     QTest::newRow("after a code-page escape")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 au needle\\par}") << QStringLiteral("caf\u00E9 au ");
+    QTest::newRow("after characters outside the BMP")
+        << QByteArray("{\\rtf1\\ansi\\uc1 smile \\u-10179?\\u-8704?\\u-10179?\\u-8704? and the needle\\par}")
+        << QString::fromUcs4(U"smile \U0001F600\U0001F600 and the ");
 }
 
 // The search counts positions in the file as stored; the caret lands on
@@ -459,7 +462,7 @@ void TestViewer::caretOnTheMatchInRtf()
     RichTextBox *text = Search1::lastViewer->RichTextBox1;
     QVERIFY(text->showsRtf());
     QVERIFY2(text->Text().startsWith(shownBefore + "needle"), qPrintable(text->Text()));
-    QCOMPARE(text->SelStart(), shownBefore.size());
+    QCOMPARE(text->SelStart(), shownBefore.toUcs4().size());
     QCOMPARE(text->SelLength(), 0);
 }
 

@@ -1,12 +1,17 @@
 #include "widgets/RtfView.h"
 
 #include "core/formats/rtf/RtfReader.h"
-#include "core/text/CodePoints.h"
 #include "core/text/TextDecoding.h"
+#include "widgets/LazyDocumentLayout.h"
 
 #include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <cmath>
 
 RtfView::RtfView(QWidget *parent)
     : QTextEdit(parent)
@@ -23,6 +28,12 @@ void RtfView::load(const QByteArray &bytes)
     auto *document = new QTextDocument(this);
     document->setDefaultFont(font());
     sources_ = readRtf(bytes, *document).sources;
+    // Set before the view shows it, so the layout of the whole document
+    // QTextEdit would make otherwise is never made.
+    auto *layout = new LazyDocumentLayout(document);
+    document->setDocumentLayout(layout);
+    connect(layout, &LazyDocumentLayout::itemResized, this, &RtfView::keepTopInPlace);
+    countPairs(*document);
     // The view deletes a document it made itself; one of ours goes here.
     const QPointer<QTextDocument> previous = this->document();
     setDocument(document);
@@ -60,24 +71,55 @@ void RtfView::setWrapWidth(int pixels)
         setLineWrapColumnOrWidth(pixels);
 }
 
+void RtfView::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    paintedTop_ = verticalScrollBar()->value();
+}
+
+// Scrolled up by less than a screen, the items that come into view above
+// what was shown get their real heights and would push it down; the view
+// follows them once the document's new size is known.
+void RtfView::keepTopInPlace(qreal top, qreal change)
+{
+    const int value = verticalScrollBar()->value();
+    const bool scrolledUpALittle = value < paintedTop_ && paintedTop_ - value <= viewport()->height();
+    // Tops below items that grew already are that much further down.
+    if (!scrolledUpALittle || top - shift_ >= paintedTop_)
+        return;
+    if (shift_ == 0) {
+        QTimer::singleShot(0, this, [this] {
+            QScrollBar *bar = verticalScrollBar();
+            const int whole = int(std::lround(shift_));
+            bar->setValue(bar->value() + whole);
+            shift_ = 0;
+        });
+    }
+    shift_ += change;
+}
+
+void RtfView::countPairs(const QTextDocument &document)
+{
+    pairs_.clear();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (qsizetype unit = 0; unit + 1 < text.size(); ++unit) {
+            if (text[unit].isHighSurrogate() && text[unit + 1].isLowSurrogate())
+                pairs_.add(block.position() + unit++);
+        }
+    }
+}
+
 // The document position after `characters` characters of its text, as far
 // as the text goes.
 int RtfView::positionOf(qint64 characters) const
 {
-    const QString text = document()->toRawText();
-    qsizetype unit = 0;
-    for (qint64 counted = 0; counted < characters && unit < text.size(); ++counted)
-        unit += codePointAt(text, unit).units;
-    return int(unit);
+    return int(std::min<qint64>(pairs_.positionAfter(characters), document()->characterCount()));
 }
 
 qint64 RtfView::charactersBefore(int position) const
 {
-    const QString text = document()->toRawText();
-    qint64 characters = 0;
-    forEachCharacter(QStringView(text).first(std::min<qsizetype>(position, text.size())),
-                     [&characters](char32_t) { ++characters; });
-    return characters;
+    return pairs_.charactersBefore(std::min(position, document()->characterCount()));
 }
 
 void RtfView::selectPositions(int anchor, int position)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/formats/rtf/RtfSourceMap.h"
+#include "core/text/SurrogatePairs.h"
 
 #include <QByteArrayView>
 #include <QTextEdit>
@@ -29,11 +30,21 @@ public:
     // 0: lines wrap at the view's edge; otherwise at that many pixels.
     void setWrapWidth(int pixels);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    void keepTopInPlace(qreal top, qreal change);
+    void countPairs(const QTextDocument &document);
     int positionOf(qint64 characters) const;
     qint64 charactersBefore(int position) const;
     void selectPositions(int anchor, int position);
 
     QByteArray bytes_;
     RtfSourceMap sources_;
+    SurrogatePairs pairs_;
+    // Where the view's top was when it was last painted, and what items
+    // above it grew since the view last followed them.
+    int paintedTop_ = 0;
+    qreal shift_ = 0;
 };
