@@ -1,10 +1,14 @@
 // libFuzzer entry point for the RTF reader: any bytes go into a fresh
-// QTextDocument, which is then laid out when it is small, and the source
-// map is asked about offsets across the input.
+// QTextDocument, which is then laid out and drawn as the viewer does it,
+// and the source map is asked about offsets across the input.
 #include "core/formats/rtf/RtfReader.h"
+#include "widgets/LazyDocumentLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -25,18 +29,35 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-constexpr int maxLaidOutBlocks = 2000;
+namespace {
+
+// Every block laid out at a viewer's width with the viewer's layout, the
+// first screen drawn, and a few places asked for.
+void layOutAsTheViewerDoes(QTextDocument &document)
+{
+    auto *layout = new LazyDocumentLayout(&document);
+    document.setDocumentLayout(layout);
+    document.setTextWidth(600);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        layout->blockBoundingRect(block);
+    QImage screen(600, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&screen);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(screen.rect());
+    layout->draw(&painter, context);
+    const QSizeF size = layout->documentSize();
+    for (const QPointF point : {QPointF(0, 0), QPointF(300, size.height() / 2), QPointF(599, size.height())})
+        layout->hitTest(point, Qt::FuzzyHit);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QTextDocument document;
     const RtfReadResult result = readRtf(bytes, document);
-    // Qt's own layout of a table costs about a tenth of a millisecond a
-    // cell, more than a second for the largest table the reader makes, so
-    // only smaller documents are laid out here.
-    if (document.blockCount() <= maxLaidOutBlocks)
-        document.documentLayout()->documentSize();
+    layOutAsTheViewerDoes(document);
 
     // Positions lie in the document. (They may go back as offsets grow:
     // headers show above the body, notes below it.) Every offset of a
