@@ -95,6 +95,9 @@ class Metafile:
         setup = Metafile()
         setup.record(0x020B, 0, 0)
         setup.record(0x020C, HEIGHT, WIDTH)
+        # Lines reach out of the picture; the clip keeps the picture's frame
+        # the header's box, as the direct drawing's image is.
+        setup.record(0x0416, HEIGHT, WIDTH, 0, 0)
         setup.record(0x0102, 1)  # transparent text
         setup.record(0x012E, 24)  # text on its baseline
         return header + b"".join(setup.records + self.records) + struct.pack("<IH", 3, 0)
