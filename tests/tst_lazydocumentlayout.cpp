@@ -158,6 +158,7 @@ private slots:
     void imageSize_data();
     void imageSize();
     void wrapsAtFixedWidthAndAtTheEdge();
+    void widensForATableWiderThanThePage();
     void largeDocumentLaysOutLittle();
     void scrollingUpKeepsTheShownTextInPlace();
 };
@@ -321,6 +322,21 @@ void TestLazyDocumentLayout::cellSpacingUnlessBordersCollapse()
     const qreal down = blockRect(document, positionOf(table->cellAt(1, 0))).top()
                        - blockRect(document, positionOf(table->cellAt(0, 0))).bottom();
     QCOMPARE(down, 2 * (format.border() + format.cellPadding()) + (collapse ? 0 : 5));
+}
+
+// Columns of fixed widths may reach past the page: the document grows as
+// wide as they reach, so a view can scroll to them.
+void TestLazyDocumentLayout::widensForATableWiderThanThePage()
+{
+    QTextDocument document;
+    document.setDocumentLayout(new LazyDocumentLayout(&document));
+    const QTextLength column(QTextLength::FixedLength, 250);
+    QTextTable *table = QTextCursor(&document).insertTable(1, 3, tableFormat({column, column, column}));
+    document.setTextWidth(pageWidth);
+    QCOMPARE(document.documentLayout()->documentSize().width(), pageWidth);
+    const qreal lastColumnRight = blockRect(document, positionOf(table->cellAt(0, 2))).right();
+    QVERIFY(lastColumnRight > 700);
+    QVERIFY(document.documentLayout()->documentSize().width() >= lastColumnRight);
 }
 
 void TestLazyDocumentLayout::imageSize_data()

@@ -36,9 +36,10 @@ void LazyDocumentLayout::rebuild()
     const qreal frameEdge = root.border() + root.padding();
     left_ = root.leftMargin() + frameEdge;
     top_ = root.topMargin() + frameEdge;
+    right_ = root.rightMargin() + frameEdge;
     bottom_ = root.bottomMargin() + frameEdge;
     const qreal page = document->pageSize().width();
-    width_ = page > 0 ? std::max<qreal>(page - left_ - root.rightMargin() - frameEdge, 1) : 0;
+    width_ = page > 0 ? std::max<qreal>(page - left_ - right_, 1) : 0;
     HeightEstimate estimate(*document, width_);
 
     items_.clear();
@@ -67,12 +68,15 @@ void LazyDocumentLayout::layOut(qsizetype index) const
     Item &item = items_[size_t(index)];
     if (item.laidOut && flow_.isLaidOut(item.content))
         return;
+    const qreal widestBefore = flow_.widestRight();
     const qreal height = item.gap + flow_.layOut(item.content, QPointF(left_, item.gap), width_);
     if (!item.laidOut)
         laidOut_.push_back(index);
     item.laidOut = true;
     if (height != heights_.height(index)) {
         heights_.setHeight(index, height);
+        announceSizeChange();
+    } else if (flow_.widestRight() > widestBefore) {
         announceSizeChange();
     }
 }
@@ -155,7 +159,8 @@ int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accura
 
 QSizeF LazyDocumentLayout::documentSize() const
 {
-    return QSizeF(std::max<qreal>(document()->pageSize().width(), 0), top_ + heights_.total() + bottom_);
+    const qreal width = std::max<qreal>(document()->pageSize().width(), flow_.widestRight() + right_);
+    return QSizeF(std::max<qreal>(width, 0), top_ + heights_.total() + bottom_);
 }
 
 QRectF LazyDocumentLayout::frameBoundingRect(QTextFrame *frame) const

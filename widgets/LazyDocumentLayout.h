@@ -58,6 +58,7 @@ private:
 
     qreal top_ = 0;
     qreal left_ = 0;
+    qreal right_ = 0;
     qreal bottom_ = 0;
     qreal width_ = 0;
     // What asking for places lays out: const to QTextEdit, kept here.

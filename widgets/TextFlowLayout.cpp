@@ -104,6 +104,8 @@ qreal TextFlowLayout::layOutTable(QTextTable *table, QPointF origin, qreal width
         geometry.rect.translate(shift, 0);
     }
 
+    widestRight_ = std::max(widestRight_, geometry.rect.right());
+
     const int rows = table->rows();
     const qreal inset = geometry.border + geometry.padding;
     geometry.rowY.assign(size_t(rows), 0);

@@ -39,6 +39,9 @@ public:
     int positionAt(const FlowItem &item, QPointF point) const;
     // The place of a laid-out table; null when it is not laid out.
     const TableGeometry *table(const QTextFrame *frame) const;
+    // The right edge of the widest table laid out so far: fixed column
+    // widths may reach past the column the text wraps in.
+    qreal widestRight() const { return widestRight_; }
 
 private:
     qreal layOutFlow(QTextFrame::iterator it, QPointF origin, qreal width);
@@ -52,4 +55,5 @@ private:
     void forgetTables(const QTextFrame *frame);
 
     std::unordered_map<const QTextFrame *, TableGeometry> tables_;
+    qreal widestRight_ = 0;
 };
