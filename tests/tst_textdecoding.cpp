@@ -1,11 +1,15 @@
 #include "TextSamples.h"
 #include "core/text/ChunkDecoder.h"
+#include "core/text/CodePageDecoder.h"
 #include "core/text/CodePoints.h"
 #include "core/text/SimpleLower.h"
 #include "core/text/SurrogatePairs.h"
 #include "core/text/TextDecoding.h"
 
 #include <QTest>
+
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,7 @@ private slots:
     void simpleLower();
     void surrogatePairsCountCharacters_data();
     void surrogatePairsCountCharacters();
+    void codePageDecodersOnManyThreadsAgree();
 };
 
 void TestTextDecoding::decodeText_data()
@@ -201,5 +206,31 @@ void TestTextDecoding::surrogatePairsCountCharacters()
 }
 
 QTEST_APPLESS_MAIN(TestTextDecoding)
+
+// Decoders of one code page on several threads at once share its tables,
+// made as they are first asked for: each thread reads every double-byte
+// pair as a decoder alone does.
+void TestTextDecoding::codePageDecodersOnManyThreadsAgree()
+{
+    QByteArray pairs;
+    for (int lead = 0x81; lead <= 0xfe; ++lead) {
+        for (int trail = 0x40; trail <= 0xfe; ++trail) {
+            if (trail != 0x7f)
+                pairs.append(char(lead)).append(char(trail));
+        }
+    }
+    const int gbk = 936;
+    std::vector<QString> decoded(4);
+    std::vector<std::thread> threads;
+    for (QString &text : decoded)
+        threads.emplace_back([&pairs, &text] { text = CodePageDecoder(gbk).decode(pairs); });
+    for (std::thread &thread : threads)
+        thread.join();
+    const QString alone = CodePageDecoder(gbk).decode(pairs);
+    QCOMPARE(alone.size(), pairs.size() / 2);
+    QCOMPARE(alone.first(2), QStringLiteral("丂丄"));
+    for (const QString &text : decoded)
+        QCOMPARE(text, alone);
+}
 
 #include "tst_textdecoding.moc"

@@ -1,6 +1,6 @@
 #include "core/text/CodePageDecoder.h"
 
-#include "core/text/IconvConverter.h"
+#include "core/text/CodePageTables.h"
 
 #include <QStringDecoder>
 
@@ -71,12 +71,6 @@ int utf8SequenceLength(uchar lead)
     return 1;
 }
 
-// The one UTF-16 unit of a converted character, or U+FFFD.
-char16_t singleUnit(const std::optional<QString> &text)
-{
-    return text && text->size() == 1 ? text->at(0).unicode() : replacement;
-}
-
 } // namespace
 
 int CodePageDecoder::supportedCodePage(int codePage)
@@ -89,7 +83,7 @@ CodePageDecoder::CodePageDecoder(int codePage)
     const CodePageEntry &entry = entryFor(codePage);
     utf8_ = entry.decoding == Decoding::Utf8;
     if (entry.decoding == Decoding::Iconv)
-        converter_ = std::make_unique<IconvConverter>(entry.iconvName);
+        tables_ = &CodePageTables::of(entry.iconvName);
     sequenceLengths_.fill(1);
     for (const LeadRange range : entry.leadBytes)
         std::fill(sequenceLengths_.begin() + range.first, sequenceLengths_.begin() + range.last + 1, 2);
@@ -141,34 +135,23 @@ QString CodePageDecoder::decode(QByteArrayView bytes)
     return text;
 }
 
-// Bytes below 0x80 are ASCII in every code page here, but asking the
-// converter keeps the table true to it. A converter the C library cannot
-// open (a system without its modules) leaves Latin-1, the closest guess.
+// A page without a converter of its own is Latin-1.
 void CodePageDecoder::fillSingleBytes()
 {
-    const bool useConverter = converter_ && converter_->isValid();
     for (int byte = 0; byte < 256; ++byte) {
-        const char single = char(byte);
         if (sequenceLength(uchar(byte)) != 1 || (utf8_ && byte >= 0x80))
             singleBytes_[byte] = replacement;
-        else if (useConverter)
-            singleBytes_[byte] = singleUnit(converter_->convert(QByteArrayView(&single, 1)));
         else
-            singleBytes_[byte] = char16_t(byte);
+            singleBytes_[byte] = tables_ ? tables_->singleBytes()[byte] : char16_t(byte);
     }
 }
 
 const CodePageDecoder::Row &CodePageDecoder::pairRow(uchar lead)
 {
-    std::unique_ptr<Row> &row = pairRows_[lead];
-    if (!row) {
-        row = std::make_unique<Row>();
-        for (int trail = 0; trail < 256; ++trail) {
-            const char pair[2] = {char(lead), char(trail)};
-            (*row)[trail] = converter_ && isTrailByte(uchar(trail))
-                ? singleUnit(converter_->convert(QByteArrayView(pair, 2)))
-                : replacement;
-        }
-    }
-    return *row;
+    static const Row undefined = [] {
+        Row row;
+        row.fill(replacement);
+        return row;
+    }();
+    return tables_ ? tables_->pairRow(lead) : undefined;
 }

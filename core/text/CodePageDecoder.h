@@ -4,14 +4,14 @@
 #include <QString>
 
 #include <array>
-#include <memory>
 
-class IconvConverter;
+class CodePageTables;
 
 // How the bytes of a Windows code page become text: 437, 850, 866, 874,
 // 1250 to 1258 and 10000 (Mac Roman) are one byte a character; 932, 936,
 // 949, 950 and 1361 have lead bytes that take one trail byte after them;
-// these go through the C library's converters (IconvConverter.h). 28591
+// these go through the C library's converters, asked once for the whole
+// program (CodePageTables.h). 28591
 // (Latin-1) is the bytes' own values and 65001 (UTF-8) is decoded by Qt.
 // Any other number reads as 1252.
 //
@@ -51,8 +51,7 @@ private:
     const Row &pairRow(uchar lead);
 
     bool utf8_ = false;
-    std::unique_ptr<IconvConverter> converter_;
+    CodePageTables *tables_ = nullptr; // shared by the decoders of the page; none for Latin-1 and UTF-8
     std::array<quint8, 256> sequenceLengths_;
     std::array<char16_t, 256> singleBytes_;
-    std::array<std::unique_ptr<Row>, 256> pairRows_; // by lead byte, made on first use
 };

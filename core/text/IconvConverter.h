@@ -6,8 +6,9 @@
 #include <optional>
 
 // Text in an encoding Qt does not know, turned into UTF-16 by the C
-// library's iconv. This is the only place that uses iconv: everything else
-// asks a CodePageDecoder.
+// library's iconv. This is the only place that uses iconv, and
+// CodePageTables the only one that uses this: everything else asks a
+// CodePageDecoder.
 //
 // One converter is for one thread at a time.
 class IconvConverter {
