@@ -129,13 +129,14 @@ def main():
     for _ in range(args.runs):
         rtf_runs.append(run(bench, rtf_path, False))
         html_runs.append(run(bench, html_path, True))
-    ratio = statistics.median(r["ms"] / h["ms"] for r, h in zip(rtf_runs, html_runs))
+    ratios = [r["ms"] / h["ms"] for r, h in zip(rtf_runs, html_runs)]
+    ratio = statistics.median(ratios)
     target = 5.0
     verdict = "ok" if ratio <= target else "OVER TARGET"
     print(f"read {os.path.getsize(rtf_path) / 1e6:4.0f} MB RTF into a QTextDocument:"
           f" rtf {statistics.median(r['ms'] for r in rtf_runs):8.1f} ms"
           f"  setHtml {statistics.median(h['ms'] for h in html_runs):8.1f} ms"
-          f"  ratio {ratio:4.2f} (target <= {target}) {verdict}", flush=True)
+          f"  ratio {ratio:4.2f} ({min(ratios):4.2f}-{max(ratios):4.2f}, {len(ratios)} pairs) (target <= {target}) {verdict}", flush=True)
 
 
 if __name__ == "__main__":

@@ -173,12 +173,13 @@ def main():
     for _ in range(args.runs):
         rendered.append(run(bench, [metafile]))
         direct.append(run(bench, ["--direct", description]))
-    ratio = statistics.median(r["ms"] / d["ms"] for r, d in zip(rendered, direct))
+    ratios = [r["ms"] / d["ms"] for r, d in zip(rendered, direct)]
+    ratio = statistics.median(ratios)
     verdict = "ok" if ratio < 2.0 else "OVER TARGET"
     print(f"render {DRAWING_RECORDS} drawing records ({os.path.getsize(metafile) / 1e6:.1f} MB):"
           f" ours {statistics.median(r['ms'] for r in rendered):8.1f} ms"
           f"  direct {statistics.median(d['ms'] for d in direct):8.1f} ms"
-          f"  ratio {ratio:4.2f} (target < 2.0) {verdict}", flush=True)
+          f"  ratio {ratio:4.2f} ({min(ratios):4.2f}-{max(ratios):4.2f}, {len(ratios)} pairs) (target < 2.0) {verdict}", flush=True)
     same = rendered[0]["pixels"] == direct[0]["pixels"]
     print(f"  the two pictures are {'the same' if same else 'DIFFERENT'}", flush=True)
     corpus(os.path.join(args.build, "bench", "wmf-corpus-bench"), args.corpus, max(9, args.runs))
