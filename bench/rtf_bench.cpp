@@ -1,7 +1,7 @@
-// Reads one document into a QTextDocument and reports how long it took, for
-// bench/rtf.py: an RTF file through readRtf, or with --html an HTML file
-// through QTextDocument::setHtml, the yardstick. The file's bytes are read
-// before the clock starts.
+// Reads one document and reports how long it took, for bench/rtf.py: an
+// RTF file through readRtf into the viewer's compact document, or with
+// --html an HTML file through QTextDocument::setHtml, the yardstick. The
+// file's bytes are read before the clock starts.
 //   rtf-bench FILE [--html]
 #include "core/formats/rtf/RtfReader.h"
 
@@ -12,18 +12,22 @@
 #include <QTextDocument>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
-double readMs(const QByteArray &bytes, bool html, QTextDocument &document)
+// Gives the time and the characters read.
+std::pair<double, int> read(const QByteArray &bytes, bool html)
 {
     QElapsedTimer timer;
     timer.start();
-    if (html)
+    if (html) {
+        QTextDocument document;
         document.setHtml(QString::fromUtf8(bytes));
-    else
-        readRtf(bytes, document);
-    return double(timer.nsecsElapsed()) / 1e6;
+        return {double(timer.nsecsElapsed()) / 1e6, document.characterCount()};
+    }
+    const RtfReadResult result = readRtf(bytes);
+    return {double(timer.nsecsElapsed()) / 1e6, result.document.characterCount()};
 }
 
 } // namespace
@@ -47,8 +51,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QByteArray bytes = file.readAll();
-    QTextDocument document;
-    const double ms = readMs(bytes, parser.isSet(html), document);
-    std::printf("{\"ms\": %.3f, \"characters\": %d}\n", ms, document.characterCount());
+    const auto [ms, characters] = read(bytes, parser.isSet(html));
+    std::printf("{\"ms\": %.3f, \"characters\": %d}\n", ms, characters);
     return 0;
 }

@@ -1,14 +1,15 @@
-// libFuzzer entry point for the RTF reader: any bytes go into a fresh
-// QTextDocument, which is then laid out and drawn as the viewer does it,
-// and the source map is asked about offsets across the input.
+// libFuzzer entry point for the RTF reader: any bytes go into the viewer's
+// compact document, whose items are then laid out and drawn as the viewer
+// does it; the items must tile the document's positions as one
+// QTextDocument of the whole numbers them, and the source map is asked
+// about offsets across the input.
 #include "core/formats/rtf/RtfReader.h"
-#include "widgets/LazyDocumentLayout.h"
+#include "widgets/RtfItemLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -31,23 +32,37 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 namespace {
 
-// Every block laid out at a viewer's width with the viewer's layout, the
-// first screen drawn, and a few places asked for.
-void layOutAsTheViewerDoes(QTextDocument &document)
+// Every item laid out at a viewer's width, the first screen drawn, and a
+// few places asked for.
+void layOutAsTheViewerDoes(RtfDocument &document)
 {
-    auto *layout = new LazyDocumentLayout(&document);
-    document.setDocumentLayout(layout);
-    document.setTextWidth(600);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        layout->blockBoundingRect(block);
+    RtfItemLayout layout;
+    layout.reset(&document, QFont(), 600);
     QImage screen(600, 400, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&screen);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(screen.rect());
-    layout->draw(&painter, context);
-    const QSizeF size = layout->documentSize();
-    for (const QPointF point : {QPointF(0, 0), QPointF(300, size.height() / 2), QPointF(599, size.height())})
-        layout->hitTest(point, Qt::FuzzyHit);
+    for (qsizetype item = 0; item < layout.itemCount(); ++item) {
+        QTextDocument &shown = layout.layOut(item);
+        if (layout.top(item) < screen.height()) {
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = QRectF(screen.rect());
+            shown.documentLayout()->draw(&painter, context);
+        }
+        shown.documentLayout()->hitTest(QPointF(300, layout.height(item) / 2), Qt::FuzzyHit);
+    }
+}
+
+void checkItemsTileTheDocument(const RtfDocument &document)
+{
+    int position = 0;
+    for (qsizetype item = 0; item < document.itemCount(); ++item) {
+        if (document.itemPosition(item) != position || document.itemLength(item) < 0)
+            std::abort();
+        position += document.itemLength(item);
+    }
+    QTextDocument whole;
+    document.render(whole);
+    if (position != document.characterCount() || whole.characterCount() != position)
+        std::abort();
 }
 
 } // namespace
@@ -55,18 +70,18 @@ void layOutAsTheViewerDoes(QTextDocument &document)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    QTextDocument document;
-    const RtfReadResult result = readRtf(bytes, document);
-    layOutAsTheViewerDoes(document);
+    RtfReadResult result = readRtf(bytes);
+    checkItemsTileTheDocument(result.document);
+    layOutAsTheViewerDoes(result.document);
 
     // Positions lie in the document. (They may go back as offsets grow:
     // headers show above the body, notes below it.) Every offset of a
     // small input is asked; a large one's, at most about 64 K of them evenly
     // spread, so that the check stays a small part of the time.
-    const int end = document.characterCount() - 1;
+    const int end = result.document.characterCount() - 1;
     const qint64 step = std::max<qint64>(1, qint64(size) >> 16);
     for (qint64 offset = 0; offset <= qint64(size); offset += step) {
-        const int position = result.sources.documentPositionAt(offset);
+        const int position = result.document.sources().documentPositionAt(offset);
         if (position < 0 || position > end)
             std::abort();
     }

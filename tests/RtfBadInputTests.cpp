@@ -53,7 +53,7 @@ void RtfReaderTest::survivesTruncationAtEveryLength()
         QVERIFY(!result.result.complete);
         const int end = result.document->characterCount() - 1;
         for (qint64 offset = 0; offset <= length; offset += 16)
-            QVERIFY(result.result.sources.documentPositionAt(offset) <= end);
+            QVERIFY(result.result.document.sources().documentPositionAt(offset) <= end);
     }
 }
 
@@ -74,7 +74,7 @@ void RtfReaderTest::survivesDamagedFiles()
                 damaged[at] = "{}\\';0a*"[random.bounded(8)];
         }
         const Read result = read(damaged);
-        QVERIFY(result.result.sources.documentPositionAt(damaged.size() / 2) < result.document->characterCount());
+        QVERIFY(result.result.document.sources().documentPositionAt(damaged.size() / 2) < result.document->characterCount());
     }
 }
 

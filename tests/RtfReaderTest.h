@@ -27,7 +27,6 @@ private slots:
     void textAroundTables();
     void pictures_data();
     void pictures();
-    void leavesNothingToUndo();
 
     void partsInTheSourceMap_data();
     void partsInTheSourceMap();
@@ -35,6 +34,8 @@ private slots:
     void sourceMap();
     void sourcesAtEveryOffset_data();
     void sourcesAtEveryOffset();
+    void readsTheSameInChunks_data();
+    void readsTheSameInChunks();
 
     void malformed_data();
     void malformed();

@@ -20,10 +20,13 @@ struct Read {
     RtfReadResult result;
 };
 
+// The whole document in one QTextDocument, as the reader's compact one
+// gives it.
 inline Read read(QByteArrayView rtf)
 {
     Read read;
-    read.result = readRtf(rtf, *read.document);
+    read.result = readRtf(rtf);
+    read.result.document.render(*read.document);
     return read;
 }
 

@@ -28,9 +28,7 @@ QByteArray contents(const QString &path)
 
 QString ourText(const QByteArray &rtf)
 {
-    QTextDocument document;
-    readRtf(rtf, document);
-    return document.toPlainText();
+    return readRtf(rtf).document.plainText();
 }
 
 struct WordScores {
@@ -78,6 +76,8 @@ private slots:
     void manifestListsTheCorpus();
     void matchesReference_data();
     void matchesReference();
+    void itemsShowAsTheWhole_data();
+    void itemsShowAsTheWhole();
     void cleanupTestCase() { table_.print(); }
 
 private:
@@ -124,6 +124,36 @@ void RtfCorpusTest::matchesReference()
              qPrintable(QStringLiteral("found %1, floor %2").arg(scores.found()).arg(entry.limits[foundFloor])));
     QVERIFY2(scores.extra() <= entry.limits[extraCeiling] + entry.tolerance,
              qPrintable(QStringLiteral("extra %1, ceiling %2").arg(scores.extra()).arg(entry.limits[extraCeiling])));
+}
+
+void RtfCorpusTest::itemsShowAsTheWhole_data()
+{
+    addManifestRows(manifest_);
+}
+
+// The viewer shows each paragraph and table of a document as a document of
+// its own, and counts positions as the whole document would: on real files
+// each item must hold the whole's characters at its positions.
+void RtfCorpusTest::itemsShowAsTheWhole()
+{
+    QFETCH(QString, name);
+    const RtfDocument document = readRtf(contents(corpusFolder(format) + QLatin1Char('/') + name)).document;
+    QTextDocument whole;
+    document.render(whole);
+    QCOMPARE(document.characterCount(), whole.characterCount());
+    QCOMPARE(document.plainText(), whole.toPlainText());
+    const QString raw = whole.toRawText();
+    for (qsizetype item = 0; item < document.itemCount(); ++item) {
+        const int position = document.itemPosition(item);
+        const int length = document.itemLength(item);
+        if (document.isTable(item)) {
+            QCOMPARE(document.table(item).toRawText().left(length), raw.mid(position, length));
+        } else {
+            QTextDocument paragraph;
+            document.renderParagraph(item, paragraph);
+            QCOMPARE(paragraph.toRawText(), raw.mid(position, document.textLength(item)));
+        }
+    }
 }
 
 QTEST_MAIN(RtfCorpusTest)

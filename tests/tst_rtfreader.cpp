@@ -3,6 +3,7 @@
 #include "core/formats/rtf/RtfReader.h"
 #include "core/text/WindowsCharsets.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 void RtfReaderTest::isRtf_data()
@@ -523,18 +524,6 @@ void RtfReaderTest::pictures()
     QVERIFY(QColor(image.pixel(1, 1)).red() > 240); // JPEG is lossy
 }
 
-// A document read from a file is where the user starts: undo cannot take
-// it back to empty, and stays on for what comes later.
-void RtfReaderTest::leavesNothingToUndo()
-{
-    QTextDocument document;
-    readRtf(R"({\rtf1 a\par\trowd\cellx1\intbl b\cell\row\pard c})", document);
-    QVERIFY(!document.isUndoAvailable());
-    QVERIFY(document.isUndoRedoEnabled());
-    QTextCursor(&document).insertText("x");
-    QVERIFY(document.isUndoAvailable());
-}
-
 void RtfReaderTest::sourceMap_data()
 {
     QTest::addColumn<qint64>("offset");
@@ -590,7 +579,7 @@ void RtfReaderTest::partsInTheSourceMap()
                             R"(\trowd\clvmrg\cellx1000\cellx2000 kept\cell end\cell\row})";
     const Read result = read(file);
     const QString text = shownText(*result.document);
-    const int position = result.result.sources.documentPositionAt(file.indexOf(word.toLatin1()));
+    const int position = result.result.document.sources().documentPositionAt(file.indexOf(word.toLatin1()));
     QVERIFY2(text.mid(position).startsWith(word), qPrintable(text.mid(position)));
     QCOMPARE(position, text.indexOf(word));
 }
@@ -601,7 +590,7 @@ void RtfReaderTest::sourceMap()
     QFETCH(QString, expected);
 
     const Read result = read(sourceMapFile);
-    const int position = result.result.sources.documentPositionAt(offset);
+    const int position = result.result.document.sources().documentPositionAt(offset);
     const QString text = shownText(*result.document);
     QVERIFY2(text.mid(position).startsWith(expected), qPrintable(text.mid(position)));
     if (expected.isEmpty())
@@ -663,9 +652,56 @@ void RtfReaderTest::sourcesAtEveryOffset()
                 expected = int(position);
             }
         }
-        QVERIFY2(result.result.sources.documentPositionAt(offset) == expected,
+        QVERIFY2(result.result.document.sources().documentPositionAt(offset) == expected,
                  qPrintable(QStringLiteral("offset %1").arg(offset)));
     }
+}
+
+void RtfReaderTest::readsTheSameInChunks_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("step"); // bytes a read gives
+    QImage noise(120, 90, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xff000000);
+    }
+    const QByteArray png = imageBytes(noise, "PNG");
+    QByteArray paragraphs;
+    for (int i = 0; i < 300; ++i)
+        paragraphs += "\\pard para " + QByteArray::number(i) + " {\\b bold} caf\\'e9 \\u8364? x\\par\n";
+    const QByteArray longFile = "{\\rtf1\\ansi " + paragraphs + sourceMapFile.mid(1);
+    const QByteArray binaryPicture = "{\\rtf1 " + paragraphs + "{\\pict\\pngblip\\bin"
+        + QByteArray::number(png.size()) + " " + png + "}b " + paragraphs + "}";
+    QVERIFY(png.size() > 2 * RtfTokenizer::lookahead);
+    for (const int step : {1, 1000, 4095, 4097}) {
+        QTest::addRow("paragraphs and a table, %d a read", step) << longFile << step;
+        QTest::addRow("binary picture, %d a read", step) << binaryPicture << step;
+        QTest::addRow("truncated binary picture, %d a read", step) << binaryPicture.first(binaryPicture.size() / 2)
+                                                                   << step;
+    }
+}
+
+// A file read chunk by chunk, with tokens and the data of \\bin across the
+// chunks' edges, gives the document it gives all at once.
+void RtfReaderTest::readsTheSameInChunks()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, step);
+    const RtfReadResult whole = readRtf(rtf);
+    qsizetype offset = 0;
+    const RtfReadResult chunked = readRtf([&](char *buffer, qsizetype capacity) {
+        const qsizetype length = std::min<qsizetype>({qsizetype(step), capacity, rtf.size() - offset});
+        std::copy_n(rtf.constData() + offset, length, buffer);
+        offset += length;
+        return length;
+    });
+    QCOMPARE(chunked.complete, whole.complete);
+    QCOMPARE(chunked.document.plainText(), whole.document.plainText());
+    QCOMPARE(chunked.document.itemCount(), whole.document.itemCount());
+    for (qint64 at = 0; at <= rtf.size(); ++at)
+        QCOMPARE(chunked.document.sources().documentPositionAt(at), whole.document.sources().documentPositionAt(at));
 }
 
 QTEST_MAIN(RtfReaderTest)

@@ -5,6 +5,7 @@
 #include "core/text/SimpleLower.h"
 #include "core/text/SurrogatePairs.h"
 #include "core/text/TextDecoding.h"
+#include "core/text/Utf8ByteOffsets.h"
 
 #include <QTest>
 
@@ -33,10 +34,38 @@ private slots:
     void nonAsciiAnywhereInALongRun();
     void simpleLower_data();
     void simpleLower();
+    void byteOffsetsFromChunks_data();
+    void byteOffsetsFromChunks();
     void surrogatePairsCountCharacters_data();
     void surrogatePairsCountCharacters();
     void codePageDecodersOnManyThreadsAgree();
 };
+
+void TestTextDecoding::byteOffsetsFromChunks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("chunk");
+    const QByteArray mixed("gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 a\x80" "b\xE2\x82" "x\xC0\xFF end");
+    for (const int chunk : {1, 2, 3, 100}) {
+        QTest::addRow("ASCII, %d a chunk", chunk) << QByteArray("plain text") << chunk;
+        QTest::addRow("multibyte and invalid, %d a chunk", chunk) << mixed << chunk;
+        QTest::addRow("cut at the end, %d a chunk", chunk) << QByteArray("ab\xF0\x9F\x98") << chunk;
+    }
+}
+
+// Noted chunk by chunk, each character's offset is the one counted over
+// the whole text at once.
+void TestTextDecoding::byteOffsetsFromChunks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, chunk);
+    Utf8ByteOffsets offsets;
+    for (qsizetype at = 0; at < bytes.size(); at += chunk)
+        offsets.feed(QByteArrayView(bytes).sliced(at, std::min<qsizetype>(chunk, bytes.size() - at)));
+    offsets.finish();
+    for (qint64 character = 0; character <= bytes.size() + 1; ++character)
+        QCOMPARE(offsets.byteOffset(character), utf8ByteOffset(bytes, character));
+}
 
 void TestTextDecoding::decodeText_data()
 {

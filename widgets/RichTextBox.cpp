@@ -4,6 +4,7 @@
 #include "core/formats/rtf/RtfReader.h"
 #include "system/files/FileBytes.h"
 #include "system/files/FileNameCodec.h"
+#include "system/files/FileReader.h"
 #include "widgets/PlainTextView.h"
 #include "widgets/RtfView.h"
 #include "widgets/Twips.h"
@@ -54,15 +55,22 @@ bool RichTextBox::setFilename(const QString &path)
     // Reading and indexing a file of gigabytes takes seconds.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    std::optional<QByteArray> bytes = readFileBytes(FileNameCodec::encode(path));
-    if (!bytes)
+    const QByteArray nativePath = FileNameCodec::encode(path);
+    const std::optional<RegularFile> file = openRegularFile(nativePath);
+    if (!file)
         return false;
-    if (isRtf(*bytes)) {
-        rtf_->load(*bytes);
+    FileReader reader(file->descriptor.get(), file->size);
+    char head[5];
+    if (isRtf(QByteArrayView(head, reader.readAt(0, head, sizeof head)))) {
+        // RTF is read a chunk at a time: only what it shows is kept.
+        rtf_->load([&reader](char *buffer, qsizetype capacity) { return reader.read(buffer, capacity); });
         pages_->setCurrentWidget(rtf_);
         plainText_->setDocument(PlainTextDocument());
         setFocusProxy(rtf_);
     } else {
+        std::optional<QByteArray> bytes = readFileBytes(nativePath);
+        if (!bytes)
+            return false;
         plainText_->setDocument(PlainTextDocument(std::move(*bytes)));
         pages_->setCurrentWidget(plainText_);
         rtf_->clear();

@@ -1,133 +1,601 @@
 #include "widgets/RtfView.h"
 
 #include "core/formats/rtf/RtfReader.h"
-#include "core/text/TextDecoding.h"
-#include "widgets/LazyDocumentLayout.h"
 
-#include <QPointer>
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int viewMargin = 4;
+constexpr int dragScrollMs = 50;
+// Vertical moves that land on the caret's own line again (in the space
+// between paragraphs, or beside a taller cell) go on by half a line, this
+// often.
+constexpr int lineMoveTries = 16;
+// How far the scroll bar may move for the view to follow it over the real
+// heights of what it passes.
+constexpr int nearScrollScreens = 3;
+
+int scrollBarValue(qreal y)
+{
+    return int(std::clamp<qreal>(std::round(y), 0, INT_MAX));
+}
+
+} // namespace
 
 RtfView::RtfView(QWidget *parent)
-    : QTextEdit(parent)
+    : QAbstractScrollArea(parent)
 {
-    setReadOnly(true);
-    // Read-only, and still with a caret the keys move.
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setUndoRedoEnabled(false);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    clear();
 }
+
+RtfView::~RtfView() = default;
 
 void RtfView::load(const QByteArray &bytes)
 {
-    bytes_ = bytes;
-    auto *document = new QTextDocument(this);
-    document->setDefaultFont(font());
-    sources_ = readRtf(bytes, *document).sources;
-    // Set before the view shows it, so the layout of the whole document
-    // QTextEdit would make otherwise is never made.
-    auto *layout = new LazyDocumentLayout(document);
-    document->setDocumentLayout(layout);
-    connect(layout, &LazyDocumentLayout::itemResized, this, &RtfView::keepTopInPlace);
-    countPairs(*document);
-    // The view deletes a document it made itself; one of ours goes here.
-    const QPointer<QTextDocument> previous = this->document();
-    setDocument(document);
-    if (previous && previous->parent() == this)
-        delete previous;
-    selectPositions(0, 0);
+    qsizetype given = 0;
+    load([&](char *buffer, qsizetype capacity) {
+        const qsizetype length = std::min(capacity, bytes.size() - given);
+        std::memcpy(buffer, bytes.constData() + given, size_t(length));
+        given += length;
+        return length;
+    });
+}
+
+void RtfView::load(const RtfTokenizer::ChunkReader &read)
+{
+    Utf8ByteOffsets byteOffsets;
+    RtfReadResult result = readRtf([&](char *buffer, qsizetype capacity) {
+        const qsizetype length = read(buffer, capacity);
+        byteOffsets.feed(QByteArrayView(buffer, std::max<qsizetype>(length, 0)));
+        return length;
+    });
+    byteOffsets.finish();
+    document_ = std::make_unique<RtfDocument>(std::move(result.document));
+    byteOffsets_ = std::move(byteOffsets);
+    top_ = {};
+    caretPlaced_ = false;
+    goalX_.reset();
+    anchor_ = 0;
+    caret_ = 0;
+    horizontalScrollBar()->setValue(0);
+    relayout();
+    emit selectionChanged();
 }
 
 qint64 RtfView::selectionStart() const
 {
-    return charactersBefore(textCursor().selectionStart());
+    return document_->surrogatePairs().charactersBefore(std::min(anchor_, caret_));
 }
 
 qint64 RtfView::selectionLength() const
 {
-    const QTextCursor cursor = textCursor();
-    return charactersBefore(cursor.selectionEnd()) - charactersBefore(cursor.selectionStart());
+    const SurrogatePairs &pairs = document_->surrogatePairs();
+    return pairs.charactersBefore(std::max(anchor_, caret_)) - pairs.charactersBefore(std::min(anchor_, caret_));
 }
 
 void RtfView::setSelection(qint64 start, qint64 length)
 {
-    selectPositions(positionOf(start), positionOf(start + length));
+    const SurrogatePairs &pairs = document_->surrogatePairs();
+    const auto position = [&](qint64 characters) {
+        return int(std::min<qint64>(pairs.positionAfter(std::max<qint64>(0, characters)), lastPosition()));
+    };
+    caretPlaced_ = true;
+    goalX_.reset();
+    select(position(start), position(start + length));
 }
 
 void RtfView::showFilePosition(qint64 position)
 {
-    const int shown = sources_.documentPositionAt(utf8ByteOffset(bytes_, position));
-    selectPositions(shown, shown);
+    const int shown = document_->sources().documentPositionAt(byteOffsets_.byteOffset(position));
+    caretPlaced_ = true;
+    goalX_.reset();
+    select(shown, shown);
+}
+
+QString RtfView::selectedText() const
+{
+    return document_->plainText(std::min(anchor_, caret_), std::max(anchor_, caret_));
+}
+
+void RtfView::copy() const
+{
+    if (anchor_ != caret_)
+        QGuiApplication::clipboard()->setText(selectedText());
 }
 
 void RtfView::setWrapWidth(int pixels)
 {
-    setLineWrapMode(pixels > 0 ? QTextEdit::FixedPixelWidth : QTextEdit::WidgetWidth);
-    if (pixels > 0)
-        setLineWrapColumnOrWidth(pixels);
+    pixels = std::max(0, pixels);
+    if (pixels == wrapWidth_)
+        return;
+    wrapWidth_ = pixels;
+    relayout();
+}
+
+QRect RtfView::caretRect()
+{
+    const QRectF inContent = caretRectInContent(caret_);
+    const QRect shown(int(std::floor(inContent.x() + textLeft())),
+                      int(std::floor(inContent.y() - screenTop() + viewMargin)),
+                      style()->pixelMetric(QStyle::PM_TextCursorWidth), int(std::ceil(inContent.height())));
+    return shown.intersects(viewport()->rect()) ? shown : QRect();
+}
+
+int RtfView::positionAt(QPointF point)
+{
+    return positionAtContent({point.x() - textLeft(), point.y() - viewMargin + screenTop()});
+}
+
+// Copying and selecting all go to the view before any shortcut of the
+// window around it.
+bool RtfView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key == QKeySequence::Copy || key == QKeySequence::SelectAll) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void RtfView::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        relayout();
+}
+
+void RtfView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (textWidth() != int(std::lround(layout_.textWidth())))
+        relayout();
+    else
+        updateScrollBars();
 }
 
 void RtfView::paintEvent(QPaintEvent *event)
 {
-    QTextEdit::paintEvent(event);
-    paintedTop_ = verticalScrollBar()->value();
-}
-
-// Scrolled up by less than a screen, the items that come into view above
-// what was shown get their real heights and would push it down; the view
-// follows them once the document's new size is known.
-void RtfView::keepTopInPlace(qreal top, qreal change)
-{
-    const int value = verticalScrollBar()->value();
-    const bool scrolledUpALittle = value < paintedTop_ && paintedTop_ - value <= viewport()->height();
-    // Tops below items that grew already are that much further down.
-    if (!scrolledUpALittle || top - shift_ >= paintedTop_)
-        return;
-    if (shift_ == 0) {
-        QTimer::singleShot(0, this, [this] {
-            QScrollBar *bar = verticalScrollBar();
-            const int whole = int(std::lround(shift_));
-            bar->setValue(bar->value() + whole);
-            shift_ = 0;
-        });
+    QPainter painter(viewport());
+    const qreal total = layout_.totalHeight();
+    const qreal width = layout_.width();
+    qreal boxTop = viewMargin - top_.offset;
+    for (qsizetype item = top_.item; item < layout_.itemCount() && boxTop < viewport()->height(); ++item) {
+        drawItem(painter, item, boxTop, event->rect());
+        boxTop += layout_.height(item);
     }
-    shift_ += change;
+    // Items laid out for the first time changed the document's size.
+    if (layout_.totalHeight() != total || layout_.width() != width)
+        QTimer::singleShot(0, this, &RtfView::updateScrollBars);
 }
 
-void RtfView::countPairs(const QTextDocument &document)
+// The user moved the bar. Within a few screens the view moves as far as
+// the bar, over the real heights of the items it passes; further, the
+// screen's top goes where the bar points among the estimated heights.
+void RtfView::scrollContentsBy(int, int dy)
 {
-    pairs_.clear();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        for (qsizetype unit = 0; unit + 1 < text.size(); ++unit) {
-            if (text[unit].isHighSurrogate() && text[unit + 1].isLowSurrogate())
-                pairs_.add(block.position() + unit++);
+    if (dy != 0 && !settingScrollBar_) {
+        const qreal y = verticalScrollBar()->value();
+        const qreal moved = y - screenTop();
+        if (std::abs(moved) <= nearScrollScreens * viewport()->height()) {
+            moveTopBy(moved);
+            QScopedValueRollback setting(settingScrollBar_, true);
+            verticalScrollBar()->setValue(scrollBarValue(screenTop()));
+        } else {
+            const qsizetype item = layout_.itemAt(y);
+            top_ = {item, y - layout_.top(item)};
         }
     }
+    viewport()->update();
 }
 
-// The document position after `characters` characters of its text, as far
-// as the text goes.
-int RtfView::positionOf(qint64 characters) const
+void RtfView::moveTopBy(qreal pixels)
 {
-    return int(std::min<qint64>(pairs_.positionAfter(characters), document()->characterCount()));
+    layout_.layOut(top_.item);
+    top_.offset += pixels;
+    while (top_.offset < 0 && top_.item > 0) {
+        layout_.layOut(--top_.item);
+        top_.offset += layout_.height(top_.item);
+    }
+    while (top_.offset >= layout_.height(top_.item) && top_.item + 1 < layout_.itemCount()) {
+        top_.offset -= layout_.height(top_.item);
+        layout_.layOut(++top_.item);
+    }
+    top_.offset = std::max<qreal>(0, top_.offset);
 }
 
-qint64 RtfView::charactersBefore(int position) const
+void RtfView::focusInEvent(QFocusEvent *event)
 {
-    return pairs_.charactersBefore(std::min(position, document()->characterCount()));
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
 }
 
-void RtfView::selectPositions(int anchor, int position)
+void RtfView::focusOutEvent(QFocusEvent *event)
 {
-    QTextCursor cursor(document());
-    const int end = document()->characterCount() - 1;
-    cursor.setPosition(std::clamp(anchor, 0, end));
-    cursor.setPosition(std::clamp(position, 0, end), QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void RtfView::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Copy) {
+        copy();
+        return;
+    }
+    if (event == QKeySequence::SelectAll) {
+        goalX_.reset();
+        select(0, lastPosition());
+        return;
+    }
+    if (const std::optional<CaretKey> key = caretKeyOf(event)) {
+        moveCaretBy(key->move, key->extend);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void RtfView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    goalX_.reset();
+    const int position = positionAt(event->position());
+    select(event->modifiers().testFlag(Qt::ShiftModifier) ? anchor_ : position, position);
+}
+
+void RtfView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    dragPoint_ = event->position();
+    select(anchor_, positionAt(dragPoint_));
+    if (dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height())
+        dragScroll_.start(dragScrollMs, this);
+    else
+        dragScroll_.stop();
+}
+
+void RtfView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    dragScroll_.stop();
+}
+
+void RtfView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    goalX_.reset();
+    selectWordAt(positionAt(event->position()));
+}
+
+// Each tick the caret goes as far beyond the edge as the pointer is, which
+// scrolls the view that far.
+void RtfView::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == dragScroll_.timerId())
+        select(anchor_, positionAt(dragPoint_));
+    else
+        QAbstractScrollArea::timerEvent(event);
+}
+
+int RtfView::textWidth() const
+{
+    return wrapWidth_ > 0 ? wrapWidth_ : std::max(1, viewport()->width() - 2 * viewMargin);
+}
+
+qreal RtfView::textLeft() const
+{
+    return viewMargin - horizontalScrollBar()->value();
+}
+
+// Lays the items out again for the font and width, keeping the item at the
+// top of the screen there.
+void RtfView::relayout()
+{
+    layout_.reset(document_.get(), font(), textWidth());
+    top_.offset = 0;
+    updateScrollBars();
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+void RtfView::updateScrollBars()
+{
+    const qreal visible = std::max(1, viewport()->height() - 2 * viewMargin);
+    const qreal lastTop = std::max<qreal>(0, layout_.totalHeight() - visible);
+    if (screenTop() > lastTop)
+        scrollTo(lastTop);
+    QScrollBar *vertical = verticalScrollBar();
+    {
+        QScopedValueRollback setting(settingScrollBar_, true);
+        vertical->setRange(0, scrollBarValue(std::ceil(lastTop)));
+        vertical->setPageStep(int(visible));
+        vertical->setSingleStep(fontMetrics().lineSpacing());
+        vertical->setValue(scrollBarValue(screenTop()));
+    }
+    QScrollBar *horizontal = horizontalScrollBar();
+    const int width = int(std::ceil(layout_.width())) + 2 * viewMargin;
+    horizontal->setRange(0, std::max(0, width - viewport()->width()));
+    horizontal->setPageStep(viewport()->width());
+    horizontal->setSingleStep(fontMetrics().averageCharWidth());
+}
+
+// `y`: in the boxes of the items, which start at 0.
+void RtfView::scrollTo(qreal y)
+{
+    const qreal visible = std::max(1, viewport()->height() - 2 * viewMargin);
+    y = std::clamp<qreal>(y, 0, std::max<qreal>(0, layout_.totalHeight() - visible));
+    const qsizetype item = layout_.itemAt(y);
+    top_ = {item, y - layout_.top(item)};
+    QScopedValueRollback setting(settingScrollBar_, true);
+    verticalScrollBar()->setValue(scrollBarValue(y));
+    viewport()->update();
+}
+
+// The screen's top is found from the caret's item up, over the real
+// heights of the items between, so the caret shows however far the
+// estimates above it are off.
+void RtfView::ensureCaretVisible()
+{
+    const qsizetype item = caretItem(caret_);
+    const QRectF caret = caretRectInContent(caret_);
+    const qreal visible = std::max(1, viewport()->height() - 2 * viewMargin);
+    if (caret.top() < screenTop() || caret.bottom() > screenTop() + visible) {
+        top_ = {item, caret.top() - layout_.top(item)};
+        if (caret.top() >= screenTop())
+            moveTopBy(caret.height() - visible);
+        QScopedValueRollback setting(settingScrollBar_, true);
+        verticalScrollBar()->setValue(scrollBarValue(screenTop()));
+        viewport()->update();
+    }
+    QScrollBar *horizontal = horizontalScrollBar();
+    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth);
+    if (caret.x() < horizontal->value())
+        horizontal->setValue(int(std::floor(caret.x())));
+    else if (caret.x() + caretWidth + 2 * viewMargin > horizontal->value() + viewport()->width())
+        horizontal->setValue(int(std::ceil(caret.x())) + caretWidth + 2 * viewMargin - viewport()->width());
+}
+
+// A table is drawn within its box: its document's paragraphs before and
+// after it stand for those of the items around it.
+void RtfView::drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QRect &exposed)
+{
+    QTextDocument &shown = layout_.layOut(item);
+    const QPointF origin(textLeft(), boxTop - layout_.boxTopInDocument(item));
+    QRectF clip(exposed);
+    if (document_->isTable(item))
+        clip = clip.intersected(QRectF(0, boxTop, viewport()->width(), layout_.height(item)));
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.clip = clip.translated(-origin);
+    const int start = document_->itemPosition(item);
+    const int end = shown.characterCount() - 1;
+    const int from = std::clamp(std::min(anchor_, caret_) - start, 0, end);
+    const int to = std::clamp(std::max(anchor_, caret_) - start, 0, end);
+    if (from < to) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = QTextCursor(&shown);
+        selection.cursor.setPosition(from);
+        selection.cursor.setPosition(to, QTextCursor::KeepAnchor);
+        selection.format.setBackground(palette().brush(QPalette::Highlight));
+        selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+        context.selections.append(selection);
+    }
+    if ((hasFocus() || caretPlaced_) && caretItem(caret_) == item)
+        context.cursorPosition = caret_ - start;
+    painter.save();
+    painter.translate(origin);
+    painter.setClipRect(context.clip);
+    shown.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+// The place where a table starts is also the end of the paragraph before
+// it, where the caret shows.
+qsizetype RtfView::caretItem(int position) const
+{
+    const qsizetype item = document_->itemAt(position);
+    if (item > 0 && document_->isTable(item) && position == document_->itemPosition(item))
+        return item - 1;
+    return item;
+}
+
+QTextCursor RtfView::itemCursor(qsizetype item, int position)
+{
+    QTextDocument &shown = layout_.layOut(item);
+    QTextCursor cursor(&shown);
+    cursor.setPosition(std::clamp(position - document_->itemPosition(item), 0, shown.characterCount() - 1));
+    return cursor;
+}
+
+// In the boxes of the items, x from the text's left edge.
+QRectF RtfView::caretRectInContent(int position)
+{
+    const qsizetype item = caretItem(position);
+    const QTextCursor cursor = itemCursor(item, position);
+    const QTextDocument &shown = *cursor.document();
+    const QTextBlock block = cursor.block();
+    const int inBlock = cursor.position() - block.position();
+    const QRectF blockRect = shown.documentLayout()->blockBoundingRect(block);
+    QRectF caret(blockRect.topLeft(), QSizeF(1, QFontMetricsF(font()).lineSpacing()));
+    if (const QTextLayout *lines = block.layout(); lines && lines->lineCount() > 0) {
+        QTextLine line = lines->lineForTextPosition(inBlock);
+        if (!line.isValid())
+            line = lines->lineAt(lines->lineCount() - 1);
+        caret = QRectF(blockRect.left() + line.cursorToX(inBlock), blockRect.top() + line.y(), 1, line.height());
+    }
+    return caret.translated(0, layout_.top(item) - layout_.boxTopInDocument(item));
+}
+
+int RtfView::positionAtContent(QPointF point)
+{
+    if (point.y() < 0)
+        return 0;
+    if (point.y() >= layout_.totalHeight())
+        return lastPosition();
+    const qsizetype item = layout_.itemAt(point.y());
+    QTextDocument &shown = layout_.layOut(item);
+    QPointF inDocument(point.x(), point.y() - layout_.top(item) + layout_.boxTopInDocument(item));
+    const int start = document_->itemPosition(item);
+    if (document_->isTable(item)) {
+        // Within the cells: the table's borders would hit what is after it.
+        QAbstractTextDocumentLayout *layout = shown.documentLayout();
+        const qreal top = layout->blockBoundingRect(shown.findBlock(firstCaretPosition(item) - start)).top();
+        const qreal bottom = layout->blockBoundingRect(shown.findBlock(lastCaretPosition(item) - start)).bottom();
+        inDocument.setY(std::clamp(inDocument.y(), top, std::max(top, bottom - 1)));
+    }
+    const int hit = start + shown.documentLayout()->hitTest(inDocument, Qt::FuzzyHit);
+    return std::clamp(hit, firstCaretPosition(item), lastCaretPosition(item));
+}
+
+void RtfView::select(int anchor, int caret)
+{
+    anchor = std::clamp(anchor, 0, lastPosition());
+    caret = std::clamp(caret, 0, lastPosition());
+    const bool changed = anchor != anchor_ || caret != caret_;
+    anchor_ = anchor;
+    caret_ = caret;
+    ensureCaretVisible();
+    viewport()->update();
+    if (changed)
+        emit selectionChanged();
+}
+
+void RtfView::moveCaretBy(CaretMove move, bool extend)
+{
+    if (!isVerticalMove(move))
+        goalX_.reset();
+    else if (!goalX_)
+        goalX_ = caretRectInContent(caret_).x();
+    const int target = caretTarget(move);
+    select(extend ? anchor_ : target, target);
+}
+
+int RtfView::caretTarget(CaretMove move)
+{
+    const qreal page = std::max(1, viewport()->height() - 2 * viewMargin - fontMetrics().lineSpacing());
+    switch (move) {
+    case CaretMove::PreviousCharacter:
+        return characterMoveTarget(false);
+    case CaretMove::NextCharacter:
+        return characterMoveTarget(true);
+    case CaretMove::PreviousLine:
+        return lineMoveTarget(-1, 0);
+    case CaretMove::NextLine:
+        return lineMoveTarget(1, 0);
+    case CaretMove::LineStart:
+    case CaretMove::LineEnd: {
+        const qsizetype item = caretItem(caret_);
+        QTextCursor cursor = itemCursor(item, caret_);
+        cursor.movePosition(move == CaretMove::LineStart ? QTextCursor::StartOfLine : QTextCursor::EndOfLine);
+        return document_->itemPosition(item) + cursor.position();
+    }
+    case CaretMove::PreviousPage:
+        return lineMoveTarget(-1, page);
+    case CaretMove::NextPage:
+        return lineMoveTarget(1, page);
+    case CaretMove::TextStart:
+        return 0;
+    case CaretMove::TextEnd:
+        return lastPosition();
+    }
+    return caret_;
+}
+
+// Within an item as its document moves; past its first or last place, on
+// to the item before or after it.
+int RtfView::characterMoveTarget(bool forward)
+{
+    const qsizetype item = caretItem(caret_);
+    QTextCursor cursor = itemCursor(item, caret_);
+    const int before = cursor.position();
+    if (cursor.movePosition(forward ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter)
+        && cursor.position() != before) {
+        const int moved = document_->itemPosition(item) + cursor.position();
+        if (moved >= firstCaretPosition(item) && moved <= lastCaretPosition(item))
+            return moved;
+    }
+    if (forward)
+        return item + 1 < document_->itemCount() ? firstCaretPosition(item + 1) : lastPosition();
+    return item > 0 ? lastCaretPosition(item - 1) : 0;
+}
+
+int RtfView::firstCaretPosition(qsizetype item)
+{
+    const int start = document_->itemPosition(item);
+    if (!document_->isTable(item))
+        return start;
+    const QList<QTextFrame *> tables = RtfItemLayout::tablesOf(document_->table(item));
+    return start + (tables.isEmpty() ? 0 : tables.first()->firstPosition());
+}
+
+int RtfView::lastCaretPosition(qsizetype item)
+{
+    const int start = document_->itemPosition(item);
+    if (!document_->isTable(item))
+        return start + document_->textLength(item);
+    const QList<QTextFrame *> tables = RtfItemLayout::tablesOf(document_->table(item));
+    return start + (tables.isEmpty() ? 0 : tables.last()->lastPosition());
+}
+
+// Up and down keep the caret at goalX_, `distance` further than the next
+// line; from the first line up goes to the start, from the last down to
+// the end.
+int RtfView::lineMoveTarget(int direction, qreal distance)
+{
+    const QRectF caret = caretRectInContent(caret_);
+    qreal y = direction < 0 ? caret.top() - 1 - distance : caret.bottom() + 1 + distance;
+    for (int tries = 0; tries < lineMoveTries; ++tries) {
+        if (y < 0)
+            return 0;
+        if (y >= layout_.totalHeight())
+            return lastPosition();
+        const int target = positionAtContent({*goalX_, y});
+        const qreal top = caretRectInContent(target).top();
+        if (direction < 0 ? top < caret.top() : top > caret.top())
+            return target;
+        y += direction * caret.height() / 2;
+    }
+    return caret_;
+}
+
+void RtfView::selectWordAt(int position)
+{
+    const qsizetype item = caretItem(position);
+    QTextCursor cursor = itemCursor(item, position);
+    cursor.select(QTextCursor::WordUnderCursor);
+    const int start = document_->itemPosition(item);
+    select(start + cursor.anchor(), start + cursor.position());
 }

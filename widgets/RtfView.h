@@ -1,50 +1,126 @@
 #pragma once
 
-#include "core/formats/rtf/RtfSourceMap.h"
-#include "core/text/SurrogatePairs.h"
+#include "core/formats/rtf/RtfDocument.h"
+#include "core/formats/rtf/RtfTokenizer.h"
+#include "core/text/Utf8ByteOffsets.h"
+#include "widgets/CaretMoves.h"
+#include "widgets/RtfItemLayout.h"
 
-#include <QByteArrayView>
-#include <QTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
 
-// Shows an RTF file with its formatting, read-only. Its caret and
-// selection count characters (code points) of the document's text, as the
-// plain-text view counts them; it can also put the caret on what was read
-// from a given place in the file.
-class RtfView : public QTextEdit {
+#include <memory>
+#include <optional>
+
+class QTextCursor;
+
+// Shows an RTF file with its formatting, read-only, whatever its size:
+// the document is kept compact (RtfDocument) and only the items on the
+// screen are laid out (RtfItemLayout).
+//
+// The caret and the selection are positions of the document, as one
+// QTextDocument of the whole would number them; outside, they count
+// characters (code points) of the document's text, as the plain-text view
+// counts them. The view can also put the caret on what was read from a
+// given place in the file.
+class RtfView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit RtfView(QWidget *parent = nullptr);
+    ~RtfView() override;
 
-    // Shows the document read from the RTF `bytes`, from its start.
+    // Shows the document read from RTF, from its start: all of `bytes`, or
+    // what `read` gives chunk by chunk.
     void load(const QByteArray &bytes);
+    void load(const RtfTokenizer::ChunkReader &read);
+    // Shows an empty document.
+    void clear() { load(QByteArray()); }
+    const RtfDocument &document() const { return *document_; }
 
     qint64 selectionStart() const;
     qint64 selectionLength() const;
     // Selects from `start` to `start + length` (the caret there), within the
-    // text, and scrolls the caret into view.
+    // text, and scrolls the caret into view. The caret is shown from then
+    // on, even while the view has no focus.
     void setSelection(qint64 start, qint64 length);
     // The caret on the first character read from character `position` of
     // the file or after it, the file read as the search reads it.
     void showFilePosition(qint64 position);
+    QString toPlainText() const { return document_->plainText(); }
+    QString selectedText() const;
+    void copy() const;
 
     // 0: lines wrap at the view's edge; otherwise at that many pixels.
     void setWrapWidth(int pixels);
 
+    // In the viewport; empty while the caret is off the screen.
+    QRect caretRect();
+    // The document position shown at `point` of the viewport.
+    int positionAt(QPointF point);
+    const RtfItemLayout &itemLayout() const { return layout_; }
+
+signals:
+    void selectionChanged();
+
 protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
-    void keepTopInPlace(qreal top, qreal change);
-    void countPairs(const QTextDocument &document);
-    int positionOf(qint64 characters) const;
-    qint64 charactersBefore(int position) const;
-    void selectPositions(int anchor, int position);
+    // The top of the screen: `offset` pixels into the box of `item`. Items
+    // above it getting their real heights leave it where it is.
+    struct Anchor {
+        qsizetype item = 0;
+        qreal offset = 0;
+    };
 
-    QByteArray bytes_;
-    RtfSourceMap sources_;
-    SurrogatePairs pairs_;
-    // Where the view's top was when it was last painted, and what items
-    // above it grew since the view last followed them.
-    int paintedTop_ = 0;
-    qreal shift_ = 0;
+    int textWidth() const;
+    qreal textLeft() const;
+    qreal screenTop() const { return layout_.top(top_.item) + top_.offset; }
+    void relayout();
+    void updateScrollBars();
+    void scrollTo(qreal y);
+    void moveTopBy(qreal pixels);
+    void ensureCaretVisible();
+    void drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QRect &exposed);
+
+    int lastPosition() const { return document_->characterCount() - 1; }
+    qsizetype caretItem(int position) const;
+    QTextCursor itemCursor(qsizetype item, int position);
+    QRectF caretRectInContent(int position);
+    int positionAtContent(QPointF point);
+
+    void select(int anchor, int caret);
+    void moveCaretBy(CaretMove move, bool extend);
+    int caretTarget(CaretMove move);
+    int characterMoveTarget(bool forward);
+    int firstCaretPosition(qsizetype item);
+    int lastCaretPosition(qsizetype item);
+    int lineMoveTarget(int direction, qreal distance);
+    void selectWordAt(int position);
+
+    std::unique_ptr<RtfDocument> document_;
+    RtfItemLayout layout_;
+    // Where the characters of the file start, as the search counts them.
+    Utf8ByteOffsets byteOffsets_;
+    Anchor top_;
+    bool settingScrollBar_ = false; // the view moves the bar, not the user
+    int wrapWidth_ = 0;
+    int anchor_ = 0;
+    int caret_ = 0;
+    bool caretPlaced_ = false;
+    std::optional<qreal> goalX_; // where moves up and down keep the caret
+    QBasicTimer dragScroll_;     // while a drag selects beyond the top or bottom
+    QPointF dragPoint_;
 };

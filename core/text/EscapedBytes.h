@@ -27,3 +27,11 @@ inline bool isEscapedByteAt(QStringView text, qsizetype index)
     const char16_t unit = text[index].unicode();
     return unit >= 0xDC80 && unit <= 0xDCFF && (index == 0 || !text[index - 1].isHighSurrogate());
 }
+
+// How many bytes of UTF-8 the decoder read for `c`: one for an escaped byte.
+constexpr int decodedUtf8Length(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xDC80 && c <= 0xDCFF))
+        return 1;
+    return c < 0x800 ? 2 : (c < 0x10000 ? 3 : 4);
+}

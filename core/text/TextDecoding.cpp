@@ -36,7 +36,7 @@ struct ByteOffsetSink {
         if (charactersLeft == 0)
             return;
         --charactersLeft;
-        offset += utf8Length(c);
+        offset += decodedUtf8Length(c);
     }
 
     void asciiRun(const char *, qsizetype count)
@@ -44,14 +44,6 @@ struct ByteOffsetSink {
         const qint64 taken = std::min<qint64>(count, charactersLeft);
         charactersLeft -= taken;
         offset += taken;
-    }
-
-    // What the UTF-8 decoder read for `c`: one byte for an escaped byte.
-    static int utf8Length(char32_t c)
-    {
-        if (c < 0x80 || (c >= 0xDC80 && c <= 0xDCFF))
-            return 1;
-        return c < 0x800 ? 2 : (c < 0x10000 ? 3 : 4);
     }
 };
 

@@ -37,7 +37,7 @@ bool readRest(int fd, QByteArray &bytes, qint64 limit)
 
 // The file at `nativePath` when it is a regular file, opened without ever
 // blocking, with its status.
-std::optional<std::pair<FileDescriptor, struct stat>> openRegularFile(const QByteArray &nativePath)
+std::optional<std::pair<FileDescriptor, struct stat>> openWithStatus(const QByteArray &nativePath)
 {
     FileDescriptor file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat facts;
@@ -64,7 +64,7 @@ std::optional<QByteArray> readOpenFile(const FileDescriptor &file, const struct 
 
 std::optional<QByteArray> readFileBytes(const QByteArray &nativePath, qint64 maxBytes)
 {
-    const auto opened = openRegularFile(nativePath);
+    const auto opened = openWithStatus(nativePath);
     if (!opened)
         return std::nullopt;
     return readOpenFile(opened->first, opened->second, maxBytes);
@@ -72,7 +72,7 @@ std::optional<QByteArray> readFileBytes(const QByteArray &nativePath, qint64 max
 
 std::optional<QByteArray> readSmallFile(const QByteArray &nativePath, qint64 maxBytes)
 {
-    const auto opened = openRegularFile(nativePath);
+    const auto opened = openWithStatus(nativePath);
     if (!opened || opened->second.st_size > maxBytes)
         return std::nullopt;
     // A file that tells no size (as in /proc) is read to its end: one byte
@@ -81,4 +81,12 @@ std::optional<QByteArray> readSmallFile(const QByteArray &nativePath, qint64 max
     if (bytes && bytes->size() > maxBytes)
         return std::nullopt;
     return bytes;
+}
+
+std::optional<RegularFile> openRegularFile(const QByteArray &nativePath)
+{
+    auto opened = openWithStatus(nativePath);
+    if (!opened)
+        return std::nullopt;
+    return RegularFile{std::move(opened->first), qint64(opened->second.st_size)};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/files/FileDescriptor.h"
+
 #include <QByteArray>
 
 #include <limits>
@@ -17,3 +19,11 @@ std::optional<QByteArray> readFileBytes(const QByteArray &nativePath,
 // The whole content of a regular file of at most `maxBytes`, read as
 // readFileBytes reads; nothing for a larger file, which is not read.
 std::optional<QByteArray> readSmallFile(const QByteArray &nativePath, qint64 maxBytes);
+
+// A regular file opened for reading as readFileBytes opens it, and the
+// size it had then, for reading it a chunk at a time.
+struct RegularFile {
+    FileDescriptor descriptor;
+    qint64 size;
+};
+std::optional<RegularFile> openRegularFile(const QByteArray &nativePath);

@@ -4,81 +4,106 @@
 
 namespace {
 
-const char16_t *partName(RtfArea area)
+bool isEmptyParagraph(const RtfDocument::Item &item)
 {
-    switch (area) {
-    case RtfArea::Header:
-        return u"header";
-    case RtfArea::Footnotes:
-        return u"footnotes";
-    case RtfArea::Endnotes:
-        return u"endnotes";
-    case RtfArea::Footer:
-        return u"footer";
-    case RtfArea::Body:
-        break;
-    }
-    return u"body";
+    return item.table < 0 && item.textLength == 0;
 }
 
 } // namespace
 
-RtfDocumentAreas::RtfDocumentAreas(QTextDocument &document)
+RtfDocumentAreas::RtfDocumentAreas(RtfDocument &document)
     : document_(document)
-    , body_(document)
-    , current_(&body_)
 {
+    Part &body = parts_[int(RtfArea::Body)];
+    body.builder = std::make_unique<RtfDocumentBuilder>(document, body.content, RtfDocumentBuilder::Style::Plain,
+                                                        tableBudget_);
+    current_ = body.builder.get();
 }
+
+RtfDocumentAreas::~RtfDocumentAreas() = default;
 
 void RtfDocumentAreas::enter(RtfArea area)
 {
     if (area == area_)
         return;
     area_ = area;
-    if (area == RtfArea::Body) {
-        current_ = &body_;
-    } else {
-        Side &part = side(area);
-        if (!part.builder) {
-            part.document = std::make_unique<QTextDocument>();
-            part.document->setDefaultFont(document_.defaultFont());
-            const bool quiet = area == RtfArea::Header || area == RtfArea::Footer;
-            part.builder = std::make_unique<RtfDocumentBuilder>(
-                *part.document, quiet ? RtfDocumentBuilder::Style::Quiet : RtfDocumentBuilder::Style::Plain, document_,
-                partName(area));
-        }
-        current_ = part.builder.get();
+    Part &part = parts_[int(area)];
+    if (!part.builder) {
+        const bool quiet = area == RtfArea::Header || area == RtfArea::Footer;
+        part.builder = std::make_unique<RtfDocumentBuilder>(
+            document_, part.content, quiet ? RtfDocumentBuilder::Style::Quiet : RtfDocumentBuilder::Style::Plain,
+            tableBudget_);
     }
+    current_ = part.builder.get();
     current_->resume();
 }
 
-RtfSourceMap RtfDocumentAreas::finish(const QTextBlockFormat &lastParagraph)
+void RtfDocumentAreas::finish(const QTextBlockFormat &lastParagraph)
 {
-    body_.close(lastParagraph);
-    std::array<RtfSourceMap, sideAreas> sideSources;
-    std::array<int, sideAreas> starts{};
-    for (int i = 0; i < sideAreas; ++i) {
-        Side &part = sides_[i];
-        if (!part.builder)
-            continue;
-        part.builder->close(QTextBlockFormat());
-        sideSources[i] = part.builder->finish();
+    parts_[int(RtfArea::Body)].builder->close(lastParagraph);
+    std::array<RtfSourceMap, areas> sources;
+    for (int area = 0; area < areas; ++area) {
+        Part &part = parts_[size_t(area)];
+        if (part.builder && area != int(RtfArea::Body))
+            part.builder->close(QTextBlockFormat());
+        if (part.builder)
+            sources[size_t(area)] = part.builder->finish();
     }
-    int bodyStart = 0;
-    const auto insert = [&](RtfArea area) {
-        const int i = int(area) - 1;
-        if (!sides_[i].document || sides_[i].document->isEmpty())
-            return;
-        const int before = document_.characterCount();
-        starts[i] = body_.insertPart(*sides_[i].document, area == RtfArea::Header);
-        if (area == RtfArea::Header)
-            bodyStart = document_.characterCount() - before;
-    };
-    for (const RtfArea area : {RtfArea::Header, RtfArea::Footnotes, RtfArea::Endnotes, RtfArea::Footer})
-        insert(area);
-    const RtfSourceMap bodySources = body_.finish();
-    QList<RtfSourceMap::Part> parts{{&bodySources, bodyStart}};
-    for (int i = 0; i < sideAreas; ++i)
-        parts.append({&sideSources[i], starts[i]});
-    return RtfSourceMap::joined(parts, document_.characterCount() - 1);
+    // The body's text is by far the largest: it stays where it is.
+    RtfDocument::Content whole;
+    whole.text = std::move(parts_[int(RtfArea::Body)].content.text);
+    whole.runs = std::move(parts_[int(RtfArea::Body)].content.runs);
+    std::vector<std::pair<RtfSourceMap, int>> maps;
+    for (const RtfArea area : {RtfArea::Header, RtfArea::Body, RtfArea::Footnotes, RtfArea::Endnotes, RtfArea::Footer}) {
+        if (const std::optional<int> start = appendPart(parts_[int(area)], whole, int(area)))
+            maps.emplace_back(std::move(sources[size_t(area)]), *start);
+    }
+    document_.content_ = std::move(whole);
+    const RtfDocument::Item &last = document_.content_.items.back();
+    document_.finish(RtfSourceMap::joined(std::move(maps), last.position + last.length - 1));
+}
+
+// A part goes after the paragraph the parts before it end with, from the
+// position given. Where the
+// two meet, an empty paragraph on either side gives way to the other, as
+// the paragraph a part is pasted into takes the part's first one.
+std::optional<int> RtfDocumentAreas::appendPart(Part &part, RtfDocument::Content &whole, int area)
+{
+    QList<RtfDocument::Item> &items = part.content.items;
+    const bool body = area == int(RtfArea::Body);
+    if (items.empty() || (items.size() == 1 && isEmptyParagraph(items.front()) && (!body || !whole.items.empty())))
+        return std::nullopt;
+    qsizetype first = 0;
+    int start = 0;
+    if (!whole.items.empty()) {
+        RtfDocument::Item &end = whole.items.back();
+        if (isEmptyParagraph(end) && whole.items.size() > 1) {
+            start = end.position;
+            whole.items.pop_back();
+        } else if (isEmptyParagraph(items.front()) && items.size() > 1) {
+            end.length = end.textLength + items.front().length;
+            start = end.position + end.length - items[1].position;
+            first = 1;
+        } else {
+            start = end.position + end.length;
+        }
+    }
+    const int textShift = body ? 0 : int(whole.text.size());
+    const int runShift = body ? 0 : int(whole.runs.size());
+    if (!body) {
+        whole.text.append(part.content.text);
+        for (RtfDocument::Run run : part.content.runs)
+            whole.runs.push_back({run.textStart + textShift, run.format});
+    }
+    for (auto item = items.begin() + first; item != items.end(); ++item) {
+        item->position += start;
+        item->textStart += textShift;
+        item->firstRun += runShift;
+    }
+    if (whole.items.isEmpty() && first == 0)
+        whole.items = std::move(items); // the body, when nothing is above it
+    else
+        whole.items.append(items.sliced(first));
+    part.content = {};
+    return start;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/formats/rtf/RtfDocument.h"
 #include "core/formats/rtf/RtfDocumentBuilder.h"
-#include "core/formats/rtf/RtfSourceMap.h"
-
-#include <QTextDocument>
+#include "core/formats/rtf/RtfTableBuilder.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QTextBlockFormat;
 
@@ -14,33 +14,34 @@ class QTextBlockFormat;
 enum class RtfArea { Body, Header, Footnotes, Endnotes, Footer };
 
 // The builders of a document's parts, which the reader fills in the file's
-// order: the body straight into the document, the other parts each into a
-// document of its own. At the end they are put together once, in the order
-// of RtfArea: headers above the body, notes and footers after it.
+// order, each part apart. At the end they are put together once, in the
+// order of RtfArea: headers above the body, notes and footers after it.
 class RtfDocumentAreas {
 public:
-    explicit RtfDocumentAreas(QTextDocument &document);
+    explicit RtfDocumentAreas(RtfDocument &document);
+    ~RtfDocumentAreas();
 
     RtfDocumentBuilder &builder() { return *current_; }
     RtfArea area() const { return area_; }
     void enter(RtfArea area);
 
-    // Closes the body with the format of its last paragraph.
-    RtfSourceMap finish(const QTextBlockFormat &lastParagraph);
+    // Closes the body with the format of its last paragraph and puts the
+    // parts into the document.
+    void finish(const QTextBlockFormat &lastParagraph);
 
 private:
-    static constexpr int sideAreas = 4;
+    static constexpr int areas = 5;
 
-    struct Side {
-        std::unique_ptr<QTextDocument> document;
+    struct Part {
+        RtfDocument::Content content;
         std::unique_ptr<RtfDocumentBuilder> builder;
     };
 
-    Side &side(RtfArea area) { return sides_[int(area) - 1]; }
+    std::optional<int> appendPart(Part &part, RtfDocument::Content &whole, int area);
 
-    QTextDocument &document_;
-    RtfDocumentBuilder body_;
-    std::array<Side, sideAreas> sides_;
+    RtfDocument &document_;
+    RtfTableBudget tableBudget_ = RtfTableBuilder::documentBudget();
+    std::array<Part, areas> parts_;
     RtfDocumentBuilder *current_;
     RtfArea area_ = RtfArea::Body;
 };

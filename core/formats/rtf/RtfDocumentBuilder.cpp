@@ -3,167 +3,226 @@
 #include <QColor>
 #include <QImage>
 #include <QSizeF>
-#include <QTextBlock>
-#include <QTextBlockFormat>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextImageFormat>
-#include <QUrl>
 
 namespace {
 
-constexpr int quietGrey = 0x70;
-constexpr qreal quietScale = 0.85;
+// Paragraphs mostly share a few formats: these many recent ones are looked
+// for before a new one is kept.
+constexpr int recentBlockFormats = 4;
 
 } // namespace
 
-// Outside an edit block, QTextCursor lays out the block after each insertion
-// to place itself, and every change goes on the undo stack; a document read
-// from a file needs neither.
-RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument &document)
-    : RtfDocumentBuilder(document, Style::Plain, document, u"body")
-{
-}
-
-RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument &document, Style style, QTextDocument &resources, QStringView part)
+RtfDocumentBuilder::RtfDocumentBuilder(RtfDocument &document, RtfDocument::Content &content, Style style,
+                                       RtfTableBudget &tableBudget)
     : document_(document)
-    , resources_(resources)
-    , pictureNames_(QStringLiteral("rtf-picture:%1:").arg(part))
+    , content_(content)
     , style_(style)
-    , cursor_(&document)
-    , undoWasEnabled_(document.isUndoRedoEnabled())
+    , tableBudget_(tableBudget)
 {
-    document.setUndoRedoEnabled(false);
-    cursor_.beginEditBlock();
+    startParagraph(0);
 }
 
-void RtfDocumentBuilder::setCharFormat(const QTextCharFormat &format)
+RtfDocumentBuilder::~RtfDocumentBuilder() = default;
+
+void RtfDocumentBuilder::setCharFormat(int format)
 {
-    flush();
     format_ = format;
-    if (style_ == Style::Quiet) {
-        format_.setForeground(QColor(quietGrey, quietGrey, quietGrey));
-        format_.setFontPointSize(format.fontPointSize() * quietScale);
-    }
+    if (table_)
+        table_->setCharFormat(document_.charFormat(format));
 }
 
-// A table opens at the end of the paragraph before it, also in a cell.
+// A table takes the place of the break before it, also in a cell.
 void RtfDocumentBuilder::placeContent(int tableDepth, const RtfRowDefinition &row)
 {
-    if (tableDepth > 0 && !tables_.isFlattened()) {
-        if (tables_.needsPlacing(tableDepth)) {
-            flush();
-            if (tables_.isOpen() && !tables_.opensTable(tableDepth))
-                insertPendingBreak();
-            breakPending_ = false;
-            tables_.place(cursor_, tableDepth, row);
-        }
-    } else if (tables_.isOpen()) {
-        flush();
-        tables_.close(cursor_);
+    if (tableDepth > 0 && !tableBudget_.flattened && !table_)
+        openTable();
+    if (!table_)
+        return;
+    table_->placeContent(tableDepth, row);
+    if (tableDepth == 0 || tableBudget_.flattened)
+        closeTable();
+}
+
+void RtfDocumentBuilder::appendAscii(QByteArrayView text, qint64 sourceOffset)
+{
+    if (table_) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            table_->appendCharacter(char16_t(text[i]), sourceOffset + i);
+        return;
     }
+    startContent();
+    sources_.addRun(paragraphPosition(), sourceOffset, int(text.size()));
+    content_.text.append(QLatin1StringView(text));
+    paragraph().textLength += int(text.size());
 }
 
 void RtfDocumentBuilder::appendGenerated(QStringView text)
 {
-    if (pending_.isEmpty())
-        startRun();
-    pending_.append(text);
+    if (table_) {
+        table_->appendGenerated(text);
+        return;
+    }
+    startContent();
+    content_.text.append(text);
+    paragraph().textLength += int(text.size());
 }
 
 void RtfDocumentBuilder::appendSurrogatePair(char16_t high, char16_t low, qint64 sourceOffset)
 {
+    if (table_) {
+        table_->appendSurrogatePair(high, low, sourceOffset);
+        return;
+    }
     appendCharacter(high, sourceOffset);
-    pending_.append(QChar(low));
+    content_.text.append(QChar(low));
+    ++paragraph().textLength;
 }
 
 void RtfDocumentBuilder::appendImage(const QImage &image, QSizeF size, qint64 sourceOffset)
 {
-    flush();
-    insertPendingBreak();
-    const QString name = pictureNames_ + QString::number(++pictures_);
-    resources_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    if (table_) {
+        table_->appendImage(image, size, sourceOffset);
+        return;
+    }
+    QHash<QString, QImage> &images = document_.images();
     QTextImageFormat format;
-    format.setName(name);
+    format.setName(QStringLiteral("rtf-picture:%1").arg(images.size() + 1));
     format.setWidth(size.width());
     format.setHeight(size.height());
-    sources_.add(cursor_.position(), sourceOffset);
-    cursor_.insertImage(format);
+    images.insert(format.name(), image);
+    const int shown = format_;
+    format_ = document_.addCharFormat(format);
+    startContent();
+    sources_.add(paragraphPosition(), sourceOffset);
+    content_.text.append(QChar::ObjectReplacementCharacter);
+    ++paragraph().textLength;
+    format_ = shown;
 }
 
 void RtfDocumentBuilder::endParagraph(const QTextBlockFormat &format)
 {
-    flush();
-    insertPendingBreak();
-    cursor_.setBlockFormat(format);
+    if (table_) {
+        table_->endParagraph(format);
+        return;
+    }
+    if (breakPending_)
+        startParagraph(breakFormat_);
+    paragraph().blockFormat = blockFormatIndex(format);
     breakPending_ = true;
-    breakFormat_ = format_;
+    breakFormat_ = shownFormat(format_);
+}
+
+bool RtfDocumentBuilder::atParagraphStart() const
+{
+    if (table_)
+        return table_->atParagraphStart();
+    return breakPending_ || content_.items.back().textLength == 0;
 }
 
 bool RtfDocumentBuilder::endCell(const QTextBlockFormat &format, int tableDepth, const RtfRowDefinition &row)
 {
     placeContent(tableDepth, row);
-    if (!tables_.endCell(tableDepth))
-        return false;
-    flush();
-    insertPendingBreak();
-    cursor_.setBlockFormat(format);
-    return true;
+    return table_ && table_->endCell(format, tableDepth, row);
+}
+
+void RtfDocumentBuilder::resume()
+{
+    sources_.breakRun();
+    if (table_)
+        table_->resume();
 }
 
 void RtfDocumentBuilder::close(const QTextBlockFormat &lastParagraph)
 {
-    flush();
-    if (!breakPending_)
-        cursor_.setBlockFormat(lastParagraph);
-    if (tables_.isOpen())
-        tables_.close(cursor_);
-}
-
-// An empty paragraph at the place takes the part's first or last one: the
-// one the document starts with before a table, or the document's only one.
-int RtfDocumentBuilder::insertPart(const QTextDocument &part, bool atStart)
-{
-    cursor_.movePosition(atStart ? QTextCursor::Start : QTextCursor::End);
-    if (cursor_.block().length() > 1) {
-        cursor_.insertBlock();
-        if (atStart) {
-            cursor_.setPosition(0);
-            cursor_.setBlockFormat(QTextBlockFormat());
-        }
+    if (table_) {
+        table_->close(lastParagraph);
+        closeTable();
+    } else if (!breakPending_) {
+        paragraph().blockFormat = blockFormatIndex(lastParagraph);
     }
-    const int position = cursor_.position();
-    cursor_.insertFragment(QTextDocumentFragment(&part));
-    return position;
+    paragraph().length = paragraph().textLength + 1;
 }
 
-RtfSourceMap RtfDocumentBuilder::finish()
+void RtfDocumentBuilder::startContent()
 {
-    cursor_.endEditBlock();
-    document_.setUndoRedoEnabled(undoWasEnabled_);
-    sources_.finish(document_.characterCount() - 1);
-    return std::move(sources_);
+    if (breakPending_) {
+        breakPending_ = false;
+        startParagraph(breakFormat_);
+    }
+    const int shown = shownFormat(format_);
+    const RtfDocument::Item &current = paragraph();
+    QList<RtfDocument::Run> &runs = content_.runs;
+    if (runs.empty() || runs.back().textStart < current.textStart || runs.back().format != shown)
+        runs.push_back({int(content_.text.size()), shown});
 }
 
-void RtfDocumentBuilder::startRun()
+// The paragraph before ends with a break.
+void RtfDocumentBuilder::startParagraph(int charFormat)
 {
-    insertPendingBreak();
-    pendingStart_ = cursor_.position();
+    RtfDocument::Item next;
+    if (!content_.items.empty()) {
+        RtfDocument::Item &previous = paragraph();
+        if (previous.table < 0)
+            previous.length = previous.textLength + 1;
+        next.position = previous.position + previous.length;
+    }
+    next.textStart = int(content_.text.size());
+    next.firstRun = int(content_.runs.size());
+    next.charFormat = charFormat;
+    content_.items.push_back(next);
 }
 
-// The new block gets its own format when it ends.
-void RtfDocumentBuilder::insertPendingBreak()
+// The paragraph before the table ends where the table starts.
+void RtfDocumentBuilder::openTable()
 {
-    if (!breakPending_)
-        return;
     breakPending_ = false;
-    cursor_.insertBlock(QTextBlockFormat(), breakFormat_);
+    RtfDocument::Item &before = paragraph();
+    before.length = before.textLength;
+    RtfDocument::Item table;
+    table.position = before.position + before.length;
+    table.textStart = int(content_.text.size());
+    table.firstRun = int(content_.runs.size());
+    table.table = int(document_.tables_.size());
+    content_.items.push_back(table);
+    document_.tables_.push_back(std::make_unique<QTextDocument>());
+    tableDocument_ = document_.tables_.back().get();
+    table_ = std::make_unique<RtfCursorBuilder>(*tableDocument_, style_, document_.images(), tableBudget_);
+    table_->setCharFormat(document_.charFormat(format_));
 }
 
-void RtfDocumentBuilder::flush()
+// What follows the table goes into a paragraph after it.
+void RtfDocumentBuilder::closeTable()
 {
-    if (pending_.isEmpty())
-        return;
-    cursor_.insertText(pending_, format_);
-    pending_.resize(0);
+    RtfDocument::Item &table = paragraph();
+    table.length = tableDocument_->characterCount() - 1;
+    sources_.append(table_->finish(), table.position);
+    table_.reset();
+    tableDocument_ = nullptr;
+    startParagraph(0);
+}
+
+int RtfDocumentBuilder::blockFormatIndex(const QTextBlockFormat &format)
+{
+    QList<QTextBlockFormat> &formats = document_.blockFormats_;
+    for (qsizetype i = formats.size() - 1; i >= 0 && i >= formats.size() - recentBlockFormats; --i) {
+        if (formats[i] == format)
+            return int(i);
+    }
+    formats.append(format);
+    return int(formats.size() - 1);
+}
+
+// Headers and footers are shown quieter than the body: grey and smaller.
+int RtfDocumentBuilder::shownFormat(int format)
+{
+    if (style_ == Style::Plain)
+        return format;
+    if (size_t(format) >= quietFormats_.size())
+        quietFormats_.resize(size_t(format) + 1, -1);
+    int &quiet = quietFormats_[size_t(format)];
+    if (quiet < 0)
+        quiet = document_.addCharFormat(RtfCursorBuilder::quietFormat(document_.charFormat(format)));
+    return quiet;
 }

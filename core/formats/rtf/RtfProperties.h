@@ -2,6 +2,7 @@
 
 #include "core/formats/rtf/RtfNumbering.h"
 
+#include <QHashFunctions>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
@@ -36,6 +37,12 @@ struct RtfCharacterProperties {
 
     bool operator==(const RtfCharacterProperties &) const = default;
 };
+
+inline size_t qHash(const RtfCharacterProperties &p, size_t seed = 0)
+{
+    return qHashMulti(seed, p.font, p.halfPoints, p.bold, p.italic, p.underline, p.strike, p.hidden, p.allCaps,
+                      p.smallCaps, int(p.script), p.foreground, p.background, p.highlight);
+}
 
 // The paragraph properties of an RTF group, in twips.
 struct RtfParagraphProperties {

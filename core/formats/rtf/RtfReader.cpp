@@ -14,7 +14,7 @@
 #include "core/formats/rtf/RtfTextDecoder.h"
 #include "core/formats/rtf/RtfTokenizer.h"
 
-#include <QTextDocument>
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -26,15 +26,16 @@ constexpr int maxUnicodeSkip = 64;
 
 class Reader {
 public:
-    Reader(QByteArrayView bytes, QTextDocument &document)
-        : tokenizer_(bytes)
+    Reader(RtfTokenizer tokenizer, RtfDocument &document)
+        : tokenizer_(std::move(tokenizer))
+        , document_(document)
         , areas_(document)
         , destinations_(areas_)
         , groups_(1)
     {
     }
 
-    RtfReadResult read(bool startsAsRtf);
+    RtfReadResult read();
 
 private:
     RtfGroupState &state() { return groups_.back(); }
@@ -67,6 +68,7 @@ private:
     void produceSymbol(char32_t symbol, qint64 offset);
     void appendToBody(QStringView text, qint64 offset);
     void prepareBody();
+    int formatOf(const RtfCharacterProperties &character);
 
     void endParagraph();
     void endCell(int depth, qint64 offset);
@@ -78,6 +80,7 @@ private:
     SymbolSet symbolSet();
 
     RtfTokenizer tokenizer_;
+    RtfDocument &document_;
     RtfDocumentAreas areas_;
     RtfDestinations destinations_;
     RtfTextDecoder text_;
@@ -88,7 +91,10 @@ private:
     bool ended_ = false;                // the document's group closed
     bool malformed_ = false;
     int unicodeSkipLeft_ = 0;
-    RtfDocumentProperties document_;
+    RtfDocumentProperties properties_;
+    // The document's format of each group format met, made once.
+    QHash<RtfCharacterProperties, int> formats_;
+    int formattedDefaultFont_ = -1;
     RtfRowDefinition row_;
     RtfRowDefinition bodyRow_; // while a header or note is read
     RtfParagraphNumbers numbers_;
@@ -96,15 +102,17 @@ private:
     qint64 pictureOffset_ = 0;
     qint64 picturePixelsLeft_ = RtfPicture::maxPixelsPerDocument;
     std::optional<RtfCharacterProperties> formatted_; // what the builder's format shows
+
 };
 
-RtfReadResult Reader::read(bool startsAsRtf)
+RtfReadResult Reader::read()
 {
+    const bool startsAsRtf = tokenizer_.startsAsRtf();
     for (RtfToken token = tokenizer_.next(); token.kind != RtfToken::Kind::End && !ended_; token = tokenizer_.next())
         handle(token);
     endText();
+    areas_.finish(toBlockFormat(state().paragraph));
     RtfReadResult result;
-    result.sources = areas_.finish(toBlockFormat(state().paragraph));
     result.complete = startsAsRtf && ended_ && !malformed_ && !tokenizer_.truncated();
     return result;
 }
@@ -205,6 +213,8 @@ void Reader::endGroup()
         leftArea();
     if (ending.destination == RtfDestination::FontTable)
         fonts_.endFont();
+    if (ending.destination == RtfDestination::FontTable || ending.destination == RtfDestination::ColourTable)
+        formats_.clear(); // made with the tables as they were
     if (ending.destination == RtfDestination::Picture && state().destination != RtfDestination::Picture)
         finishPicture();
 }
@@ -345,7 +355,11 @@ void Reader::bodyControl(RtfControlWord word, const RtfToken &token)
         // take their columns one after another; the outer row's stays.
         if (!state().inNestedRowDefinition)
             applyRowControl(word.control, token, row_);
-        applyDocumentControl(word.control, token, document_);
+        applyDocumentControl(word.control, token, properties_);
+        if (properties_.defaultFont != formattedDefaultFont_) {
+            formats_.clear();
+            formattedDefaultFont_ = properties_.defaultFont;
+        }
         applyCharacterControl(word.control, token, state().character);
         applyParagraphControl(word.control, token, state().paragraph);
         break;
@@ -421,17 +435,22 @@ void Reader::decodeBytes(QByteArrayView bytes, qint64 offset)
             destinations_.appendToNumbering(text, state().numberTextAfter);
     };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (const char32_t symbol = symbolCharacter(symbols, uchar(bytes[i])))
+        const qsizetype ascii = toBody && symbols == SymbolSet::None ? text_.asciiRun(bytes.sliced(i)) : 0;
+        if (ascii > 0) {
+            builder().appendAscii(bytes.sliced(i, ascii), offset + i);
+            i += ascii - 1;
+        } else if (const char32_t symbol = symbolCharacter(symbols, uchar(bytes[i]))) {
             produceSymbol(symbol, offset + i);
-        else
+        } else {
             text_.byte(uchar(bytes[i]), offset + i, sink);
+        }
     }
 }
 
 // A name runs up to a ';', which ends the font's entry.
 void Reader::decodeFontName(QByteArrayView bytes, qint64 offset)
 {
-    text_.setCodePage(fonts_.entryCodePage() != 0 ? fonts_.entryCodePage() : document_.codePage);
+    text_.setCodePage(fonts_.entryCodePage() != 0 ? fonts_.entryCodePage() : properties_.codePage);
     const auto sink = [this](QStringView text, qint64) { fonts_.appendToName(text); };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == ';') {
@@ -502,13 +521,23 @@ void Reader::appendToBody(QStringView text, qint64 offset)
         builder().appendCharacter(c.unicode(), offset);
 }
 
+int Reader::formatOf(const RtfCharacterProperties &character)
+{
+    const auto known = formats_.constFind(character);
+    if (known != formats_.cend())
+        return *known;
+    const int format = document_.addCharFormat(toCharFormat(character, properties_.defaultFont, fonts_, colours_));
+    formats_.insert(character, format);
+    return format;
+}
+
 // Before body content: the builder takes it with the group's format, in a
 // table cell or not.
 void Reader::prepareBody()
 {
     const RtfCharacterProperties &character = state().character;
     if (formatted_ != character) {
-        builder().setCharFormat(toCharFormat(character, document_.defaultFont, fonts_, colours_));
+        builder().setCharFormat(formatOf(character));
         formatted_ = character;
     }
     builder().placeContent(tableDepth(), row_);
@@ -565,7 +594,7 @@ void Reader::finishPicture()
 
 const RtfFontTable::Font *Reader::font()
 {
-    return fonts_.font(state().character.font >= 0 ? state().character.font : document_.defaultFont);
+    return fonts_.font(state().character.font >= 0 ? state().character.font : properties_.defaultFont);
 }
 
 // The code page of \'hh and plain bytes: the font's, or the document's for
@@ -573,7 +602,7 @@ const RtfFontTable::Font *Reader::font()
 int Reader::codePage()
 {
     const RtfFontTable::Font *current = font();
-    return current && current->codePage != 0 ? current->codePage : document_.codePage;
+    return current && current->codePage != 0 ? current->codePage : properties_.codePage;
 }
 
 SymbolSet Reader::symbolSet()
@@ -589,7 +618,24 @@ bool isRtf(QByteArrayView bytes)
     return bytes.startsWith("{\\rtf");
 }
 
-RtfReadResult readRtf(QByteArrayView bytes, QTextDocument &document)
+namespace {
+
+RtfReadResult readTokens(RtfTokenizer tokenizer)
 {
-    return Reader(bytes, document).read(isRtf(bytes));
+    RtfDocument document;
+    RtfReadResult result = Reader(std::move(tokenizer), document).read();
+    result.document = std::move(document);
+    return result;
+}
+
+} // namespace
+
+RtfReadResult readRtf(QByteArrayView bytes)
+{
+    return readTokens(RtfTokenizer(bytes));
+}
+
+RtfReadResult readRtf(const RtfTokenizer::ChunkReader &read)
+{
+    return readTokens(RtfTokenizer(read));
 }

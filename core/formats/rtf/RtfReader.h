@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/formats/rtf/RtfSourceMap.h"
+#include "core/formats/rtf/RtfDocument.h"
+#include "core/formats/rtf/RtfTokenizer.h"
 
 #include <QByteArrayView>
 
-class QTextDocument;
-
 struct RtfReadResult {
-    RtfSourceMap sources;
+    RtfDocument document;
     // False when the input ended early (inside a group or a token) or was
     // malformed (it does not start with "{\rtf", or closes a group it never
     // opened).
@@ -17,7 +16,7 @@ struct RtfReadResult {
 // Whether `bytes` starts with "{\rtf".
 bool isRtf(QByteArrayView bytes);
 
-// Reads RTF into `document`, which should be empty, through QTextCursor:
+// Reads RTF into an RtfDocument:
 // text with its character and paragraph formats (see RtfProperties.h for
 // the units), tables, PNG and JPEG pictures, field results, text boxes,
 // list numbers as text; headers above the body, footnotes, endnotes and
@@ -31,6 +30,8 @@ bool isRtf(QByteArrayView bytes);
 // truncated file gives the text it read up to where the trouble started.
 // Groups nested deeper than maxRtfGroupDepth are read as if they held no
 // text.
-RtfReadResult readRtf(QByteArrayView bytes, QTextDocument &document);
+RtfReadResult readRtf(QByteArrayView bytes);
+// The same for input read chunk by chunk, which is never all in memory.
+RtfReadResult readRtf(const RtfTokenizer::ChunkReader &read);
 
 constexpr int maxRtfGroupDepth = 1024;

@@ -3,7 +3,8 @@
 #include <QList>
 #include <QtGlobal>
 
-#include <limits>
+#include <utility>
+#include <vector>
 
 // Where the characters of a document read from RTF came from in the file,
 // so that a place in the file (a search match) can be shown in the
@@ -18,8 +19,8 @@
 // \uN one a word, rather than one a character.
 class RtfSourceMap {
 public:
-    // The QTextDocument position of the first character the reader
-    // produced from file bytes at or after `fileByteOffset`; the end of the
+    // The document position of the first character the reader produced
+    // from file bytes at or after `fileByteOffset`; the end of the
     // document when there is none.
     int documentPositionAt(qint64 fileByteOffset) const;
 
@@ -28,50 +29,74 @@ public:
     // of the document (see breakRun).
     void add(int documentPosition, qint64 fileByteOffset)
     {
-        if (!runs_.isEmpty() && !runBroken_) {
-            Run &last = runs_.last();
+        QList<Run> &runs = parts_.back().runs;
+        if (!runs.isEmpty() && !runBroken_) {
+            Run &last = runs.last();
             const qint64 step = fileByteOffset - last.lastOffset();
-            if (documentPosition == last.documentPosition + last.length && step > 0 && step <= maxStride
-                && (last.length == 1 || step == last.stride)) {
-                last.stride = int(step);
-                ++last.length;
+            if (documentPosition == last.documentPosition + last.length() && step > 0 && step <= Run::maxStride
+                && last.length() < Run::maxLength && (last.length() == 1 || step == last.stride())) {
+                last.set(last.length() + 1, int(step));
                 return;
             }
         }
-        runs_.append({fileByteOffset, documentPosition, 1, 1});
+        runs.append(Run(fileByteOffset, documentPosition, 1, 1));
         runBroken_ = false;
     }
+
+    // While reading: `length` characters from `documentPosition` on came
+    // from one byte each, from `fileByteOffset` on.
+    void addRun(int documentPosition, qint64 fileByteOffset, int length);
 
     // While reading: the bytes up to the next character went to another
     // part of the document, so no run may span them.
     void breakRun() { runBroken_ = true; }
 
+    // While reading: the characters of `part`, read after all others so
+    // far, start at `shift`.
+    void append(const RtfSourceMap &part, int shift);
+
     // At the end of reading: the document's last position.
     void finish(int documentEnd);
 
     // The map of a document put together from parts read into maps of
-    // their own, each part starting at `shift` in the whole. The parts'
-    // bytes do not overlap.
-    struct Part {
-        const RtfSourceMap *map;
-        int shift;
-    };
-    static RtfSourceMap joined(QList<Part> parts, int documentEnd);
+    // their own, each part starting at the position paired with it. The
+    // parts' bytes do not overlap; their runs are taken, not copied.
+    static RtfSourceMap joined(std::vector<std::pair<RtfSourceMap, int>> parts, int documentEnd);
 
 private:
-    static constexpr qint64 maxStride = std::numeric_limits<int>::max();
-
     // Character documentPosition + i came from byte fileByteOffset + i * stride.
-    struct Run {
+    // Sixteen bytes, as a long document holds a run for every few words.
+    class Run {
+    public:
+        static constexpr int maxLength = (1 << 24) - 1;
+        static constexpr int maxStride = 255;
+
+        Run(qint64 fileByteOffset, int documentPosition, int length, int stride)
+            : fileByteOffset(fileByteOffset)
+            , documentPosition(documentPosition)
+        {
+            set(length, stride);
+        }
+
+        int length() const { return int(lengthAndStride_ >> 8); }
+        int stride() const { return int(lengthAndStride_ & 0xff); }
+        void set(int length, int stride) { lengthAndStride_ = quint32(length) << 8 | quint32(stride); }
+        qint64 lastOffset() const { return fileByteOffset + qint64(length() - 1) * stride(); }
+
         qint64 fileByteOffset;
         int documentPosition;
-        int length;
-        int stride;
 
-        qint64 lastOffset() const { return fileByteOffset + qint64(length - 1) * stride; }
+    private:
+        quint32 lengthAndStride_;
     };
 
-    QList<Run> runs_;
+    // Runs in file order, their positions `shift` short of the document's.
+    struct Part {
+        QList<Run> runs;
+        int shift = 0;
+    };
+
+    std::vector<Part> parts_ = std::vector<Part>(1);
     int documentEnd_ = 0;
     bool runBroken_ = false;
 };

@@ -34,7 +34,7 @@ void RtfTableBuilder::place(QTextCursor &cursor, int depth, const RtfRowDefiniti
         closeLevel(cursor);
     if (!levels_.empty())
         move(cursor, levels_.size() == 1 ? row : RtfRowDefinition());
-    while (int(levels_.size()) < depth && !flattened_)
+    while (int(levels_.size()) < depth && !budget_.flattened)
         open(cursor, levels_.empty() ? row : RtfRowDefinition(), 1);
 }
 
@@ -65,7 +65,7 @@ void RtfTableBuilder::open(QTextCursor &cursor, const RtfRowDefinition &row, int
     std::vector<int> edges = increasingEdges(row);
     columns = std::clamp(std::max(columns, int(edges.size())), 1, maxColumns);
     if (!reserve(columns)) {
-        flattened_ = true;
+        budget_.flattened = true;
         return;
     }
     QTextTableFormat format;
@@ -145,10 +145,10 @@ void RtfTableBuilder::moveToNextRow(QTextCursor &cursor, const RtfRowDefinition 
             return;
         }
         const int added = int(std::min<qint64>(
-            {std::max(reserveCells / columns, 1), maxCellsPerTable / columns - rows, cellsLeft_ / columns}));
+            {std::max(reserveCells / columns, 1), maxCellsPerTable / columns - rows, budget_.cellsLeft / columns}));
         if (added == 0) {
             close(cursor);
-            flattened_ = true;
+            budget_.flattened = true;
             return;
         }
         reserve(qint64(added) * columns);
@@ -299,17 +299,17 @@ void RtfTableBuilder::moveToCell(QTextCursor &cursor) const
 
 bool RtfTableBuilder::reserve(qint64 cells)
 {
-    if (cells > cellsLeft_)
+    if (cells > budget_.cellsLeft)
         return false;
-    cellsLeft_ -= cells;
+    budget_.cellsLeft -= cells;
     return true;
 }
 
 bool RtfTableBuilder::reserveMerge(const QTextTable &table)
 {
     const qint64 cells = qint64(table.rows()) * table.columns();
-    if (cells > mergedCellsLeft_)
+    if (cells > budget_.mergedCellsLeft)
         return false;
-    mergedCellsLeft_ -= cells;
+    budget_.mergedCellsLeft -= cells;
     return true;
 }

@@ -39,6 +39,14 @@ class QTextTable;
 // table content as plain text. Merging cells and splitting columns take
 // time in proportion to the table's cells: all of them together may cost
 // at most maxMergedCells, past which cells stay apart.
+// What all tables of a document may still take, shared by the builders of
+// its tables.
+struct RtfTableBudget {
+    qint64 cellsLeft;
+    qint64 mergedCellsLeft;
+    bool flattened = false;
+};
+
 class RtfTableBuilder {
 public:
     static constexpr int maxColumns = 64;
@@ -49,8 +57,15 @@ public:
     static constexpr int maxRowsForNewEdges = 8;
     static constexpr qint64 maxMergedCells = 20000000;
 
+    static RtfTableBudget documentBudget() { return {maxCells, maxMergedCells}; }
+
+    explicit RtfTableBuilder(RtfTableBudget &budget)
+        : budget_(budget)
+    {
+    }
+
     bool isOpen() const { return !levels_.empty(); }
-    bool isFlattened() const { return flattened_; }
+    bool isFlattened() const { return budget_.flattened; }
     // Whether place() would move the cursor for content `depth` tables deep.
     bool needsPlacing(int depth) const;
     // Whether place() would open a table.
@@ -104,7 +119,5 @@ private:
     bool reserveMerge(const QTextTable &table);
 
     std::vector<Level> levels_; // the outermost table first
-    qint64 cellsLeft_ = maxCells;
-    qint64 mergedCellsLeft_ = maxMergedCells;
-    bool flattened_ = false;
+    RtfTableBudget &budget_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/text/WindowsCharsets.h"
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringView>
@@ -24,6 +25,22 @@ public:
     // Bytes from now on are in `codePage`. It changes only between
     // sequences: the reader ends them first (endSequence).
     void setCodePage(int codePage);
+
+    // How many bytes from the start of `bytes` are printable ASCII that the
+    // code page reads as themselves, while nothing is pending: the caller
+    // may take them as they are, each from its own offset, and skip them.
+    qsizetype asciiRun(QByteArrayView bytes) const
+    {
+        if (sequenceLength_ > 0 || high_ != 0)
+            return 0;
+        qsizetype run = 0;
+        for (; run < bytes.size(); ++run) {
+            const uchar byte = uchar(bytes[run]);
+            if (byte < 0x20 || byte > 0x7e || decoder_->singleByte(byte) != byte || decoder_->sequenceLength(byte) != 1)
+                break;
+        }
+        return run;
+    }
 
     template <typename Sink>
     void byte(uchar byte, qint64 offset, Sink &&sink);

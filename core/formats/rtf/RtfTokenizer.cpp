@@ -3,6 +3,7 @@
 #include "core/text/HexDigit.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -11,9 +12,17 @@ bool isLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
+// Text runs until one of these; a table keeps the scan of long text quick.
+constexpr std::array<bool, 256> textEnds = [] {
+    std::array<bool, 256> ends{};
+    for (const char c : {'\\', '{', '}', '\r', '\n'})
+        ends[uchar(c)] = true;
+    return ends;
+}();
+
 bool endsText(char c)
 {
-    return c == '\\' || c == '{' || c == '}' || isLineEnd(c);
+    return textEnds[uchar(c)];
 }
 
 bool isLetter(char c)
@@ -28,20 +37,36 @@ bool isDigit(char c)
 
 } // namespace
 
+RtfTokenizer::RtfTokenizer(ChunkReader read)
+    : read_(std::move(read))
+{
+    fill();
+}
+
+bool RtfTokenizer::startsAsRtf()
+{
+    return windowStart_ == 0 && input_.startsWith("{\\rtf");
+}
+
 RtfToken RtfTokenizer::next()
 {
-    while (pos_ < input_.size() && isLineEnd(input_[pos_]))
+    fill();
+    if (binaryLeft_ > 0)
+        return readMoreBinaryData();
+    while (pos_ < input_.size() && isLineEnd(input_[pos_])) {
         ++pos_;
+        fill();
+    }
     if (pos_ >= input_.size())
-        return {.kind = RtfToken::Kind::End, .offset = pos_};
-    const qint64 start = pos_;
+        return {.kind = RtfToken::Kind::End, .offset = offsetOf(pos_)};
+    const qsizetype start = pos_;
     switch (input_[pos_]) {
     case '{':
         ++pos_;
-        return {.kind = RtfToken::Kind::GroupStart, .offset = start};
+        return {.kind = RtfToken::Kind::GroupStart, .offset = offsetOf(start)};
     case '}':
         ++pos_;
-        return {.kind = RtfToken::Kind::GroupEnd, .offset = start};
+        return {.kind = RtfToken::Kind::GroupEnd, .offset = offsetOf(start)};
     case '\\':
         return readEscape();
     default:
@@ -49,20 +74,47 @@ RtfToken RtfTokenizer::next()
     }
 }
 
+// Keeps `lookahead` bytes ahead while the reader has them: what is left of
+// the window and as many chunks as that takes go into a new buffer. False
+// when there is nothing more to read.
+bool RtfTokenizer::fill()
+{
+    if (!read_ || input_.size() - pos_ >= lookahead)
+        return false;
+    QByteArray next;
+    next.reserve(input_.size() - pos_ + chunkBytes);
+    next.append(input_.sliced(pos_));
+    windowStart_ += pos_;
+    pos_ = 0;
+    bool more = true;
+    while (next.size() < lookahead && more) {
+        const qsizetype filled = next.size();
+        next.resize(filled + chunkBytes);
+        const qsizetype got = std::clamp<qsizetype>(read_(next.data() + filled, chunkBytes), 0, chunkBytes);
+        next.resize(filled + got);
+        more = got > 0;
+    }
+    if (!more)
+        read_ = nullptr;
+    buffer_ = std::move(next);
+    input_ = buffer_;
+    return true;
+}
+
 RtfToken RtfTokenizer::readText()
 {
-    const qint64 start = pos_;
+    const qsizetype start = pos_;
     const auto end = std::find_if(input_.begin() + start, input_.end(), endsText);
     pos_ = end - input_.begin();
-    return {.kind = RtfToken::Kind::Text, .offset = start, .bytes = input_.sliced(start, pos_ - start)};
+    return {.kind = RtfToken::Kind::Text, .offset = offsetOf(start), .bytes = input_.sliced(start, pos_ - start)};
 }
 
 RtfToken RtfTokenizer::readEscape()
 {
-    const qint64 start = pos_++;
+    const qsizetype start = pos_++;
     if (pos_ >= input_.size()) {
         truncated_ = true;
-        return {.kind = RtfToken::Kind::End, .offset = start};
+        return {.kind = RtfToken::Kind::End, .offset = offsetOf(start)};
     }
     const char c = input_[pos_];
     if (isLetter(c))
@@ -71,15 +123,15 @@ RtfToken RtfTokenizer::readEscape()
         return readHexByte(start);
     ++pos_;
     // A backslash before a line end is a paragraph mark.
-    return {.kind = RtfToken::Kind::ControlSymbol, .offset = start, .symbol = isLineEnd(c) ? '\n' : c};
+    return {.kind = RtfToken::Kind::ControlSymbol, .offset = offsetOf(start), .symbol = isLineEnd(c) ? '\n' : c};
 }
 
-RtfToken RtfTokenizer::readControlWord(qint64 start)
+RtfToken RtfTokenizer::readControlWord(qsizetype start)
 {
-    const qint64 letters = pos_;
+    const qsizetype letters = pos_;
     while (pos_ < input_.size() && isLetter(input_[pos_]))
         ++pos_;
-    RtfToken token{.kind = RtfToken::Kind::ControlWord, .offset = start};
+    RtfToken token{.kind = RtfToken::Kind::ControlWord, .offset = offsetOf(start)};
     token.bytes = input_.sliced(letters, pos_ - letters);
     token.parameter = readParameter(&token.hasParameter);
     if (pos_ < input_.size() && input_[pos_] == ' ')
@@ -108,28 +160,44 @@ void RtfTokenizer::readBinaryData(RtfToken &token)
 {
     token.kind = RtfToken::Kind::Binary;
     const qint64 claimed = token.hasParameter ? std::max(token.parameter, 0) : 0;
-    const qint64 available = input_.size() - pos_;
-    if (claimed > available)
-        truncated_ = true;
-    const qint64 length = std::min(claimed, available);
+    const qint64 length = std::min<qint64>(claimed, input_.size() - pos_);
     token.bytes = input_.sliced(pos_, length);
     pos_ += length;
+    binaryLeft_ = claimed - length;
+    if (binaryLeft_ > 0 && !read_) {
+        truncated_ = true;
+        binaryLeft_ = 0;
+    }
+}
+
+RtfToken RtfTokenizer::readMoreBinaryData()
+{
+    RtfToken token{.kind = RtfToken::Kind::Binary, .offset = offsetOf(pos_)};
+    const qint64 length = std::min<qint64>(binaryLeft_, input_.size() - pos_);
+    token.bytes = input_.sliced(pos_, length);
+    pos_ += length;
+    binaryLeft_ -= length;
+    if (binaryLeft_ > 0 && !read_) {
+        truncated_ = true;
+        binaryLeft_ = 0;
+    }
+    return token;
 }
 
 // A \' without two hex digits after it is a symbol of its own, and what
 // follows is read again as usual.
-RtfToken RtfTokenizer::readHexByte(qint64 start)
+RtfToken RtfTokenizer::readHexByte(qsizetype start)
 {
     ++pos_;
     if (input_.size() - pos_ < 2) {
         truncated_ = true;
         pos_ = input_.size();
-        return {.kind = RtfToken::Kind::End, .offset = start};
+        return {.kind = RtfToken::Kind::End, .offset = offsetOf(start)};
     }
     const int high = hexDigitValue(input_[pos_]);
     const int low = hexDigitValue(input_[pos_ + 1]);
     if (high < 0 || low < 0)
-        return {.kind = RtfToken::Kind::ControlSymbol, .offset = start, .symbol = '\''};
+        return {.kind = RtfToken::Kind::ControlSymbol, .offset = offsetOf(start), .symbol = '\''};
     pos_ += 2;
-    return {.kind = RtfToken::Kind::HexByte, .offset = start, .byte = uchar(high << 4 | low)};
+    return {.kind = RtfToken::Kind::HexByte, .offset = offsetOf(start), .byte = uchar(high << 4 | low)};
 }
