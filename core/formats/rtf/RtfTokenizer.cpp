@@ -75,30 +75,29 @@ RtfToken RtfTokenizer::next()
 }
 
 // Keeps `lookahead` bytes ahead while the reader has them: what is left of
-// the window and as many chunks as that takes go into a new buffer. False
-// when there is nothing more to read.
-bool RtfTokenizer::fill()
+// the window goes into a new buffer, filled up to a chunk more.
+void RtfTokenizer::fill()
 {
     if (!read_ || input_.size() - pos_ >= lookahead)
-        return false;
-    QByteArray next;
-    next.reserve(input_.size() - pos_ + chunkBytes);
-    next.append(input_.sliced(pos_));
+        return;
+    const qsizetype kept = input_.size() - pos_;
+    QByteArray next(kept + chunkBytes, Qt::Uninitialized);
+    std::copy_n(input_.data() + pos_, kept, next.data());
     windowStart_ += pos_;
     pos_ = 0;
-    bool more = true;
-    while (next.size() < lookahead && more) {
-        const qsizetype filled = next.size();
-        next.resize(filled + chunkBytes);
-        const qsizetype got = std::clamp<qsizetype>(read_(next.data() + filled, chunkBytes), 0, chunkBytes);
-        next.resize(filled + got);
-        more = got > 0;
+    qsizetype filled = kept;
+    while (filled < next.size()) {
+        const qsizetype got = std::clamp<qsizetype>(read_(next.data() + filled, next.size() - filled), 0,
+                                                    next.size() - filled);
+        if (got == 0) {
+            read_ = nullptr;
+            break;
+        }
+        filled += got;
     }
-    if (!more)
-        read_ = nullptr;
+    next.truncate(filled);
     buffer_ = std::move(next);
     input_ = buffer_;
-    return true;
 }
 
 RtfToken RtfTokenizer::readText()

@@ -77,7 +77,7 @@ private:
     int readParameter(bool *hasParameter);
     void readBinaryData(RtfToken &token);
     RtfToken readMoreBinaryData();
-    bool fill();
+    void fill();
     qint64 offsetOf(qsizetype position) const { return windowStart_ + position; }
 
     QByteArrayView input_; // what is read and not yet cut, from pos_ on
