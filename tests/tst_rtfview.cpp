@@ -1,7 +1,8 @@
 // The RTF view, which lays out only the items on the screen: the same
-// places as Qt's layout of the whole document, hit tests, moves of the
+// places as a layout of the whole document, hit tests, moves of the
 // caret across paragraphs and tables, wrapping, and large documents.
 #include "core/formats/rtf/RtfReader.h"
+#include "widgets/LazyDocumentLayout.h"
 #include "widgets/RtfView.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -111,13 +112,15 @@ void TestRtfView::placesAsTheWholeDocument_data()
                       " goes on\\par}");
 }
 
-// Every caret sits where Qt's layout of the whole document puts it.
+// Every caret sits where a layout of the whole document puts it.
 void TestRtfView::placesAsTheWholeDocument()
 {
     QFETCH(QByteArray, rtf);
     const auto view = shownView(rtf, QSize(400, 2000));
+    // Laid out as the view lays out its tables.
     QTextDocument whole;
     view->document().render(whole);
+    whole.setDocumentLayout(new LazyDocumentLayout(&whole));
     whole.setDocumentMargin(0);
     whole.setDefaultFont(view->font());
     whole.setTextWidth(view->itemLayout().textWidth());

@@ -1,6 +1,7 @@
 #include "widgets/RtfItemLayout.h"
 
 #include "core/formats/rtf/RtfDocument.h"
+#include "widgets/LazyDocumentLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -42,8 +43,9 @@ QTextDocument &RtfItemLayout::layOut(qsizetype item)
     }
     if (laidOut->textWidth() != width_ || laidOut->defaultFont() != font_)
         prepare(*laidOut);
-    shown.boxTop = -gapAbove(item);
-    heights_.setHeight(item, gapAbove(item) + contentHeight(*laidOut));
+    const QRectF content = contentRect(*laidOut);
+    shown.boxTop = content.top() - gapAbove(item);
+    heights_.setHeight(item, gapAbove(item) + content.height());
     widest_ = std::max(widest_, laidOut->size().width());
     dropLeastUsed();
     return *laidOut;
@@ -73,18 +75,19 @@ qreal RtfItemLayout::gapAbove(qsizetype item) const
 }
 
 // A document lays out no space above its first paragraph or below its
-// last. A table's document starts with its tables, whose frames all have
-// the same offset from the rectangles Qt gives for them.
-qreal RtfItemLayout::contentHeight(QTextDocument &document)
+// last. A table's document is shown from its first table to its last: the
+// paragraph before them and the one after stand for the items around. Its
+// tables after the first are laid out when they are drawn.
+QRectF RtfItemLayout::contentRect(QTextDocument &document)
 {
     const QList<QTextFrame *> tables = tablesOf(document);
-    if (tables.isEmpty())
-        return document.size().height();
-    QAbstractTextDocumentLayout *layout = document.documentLayout();
-    return layout->frameBoundingRect(tables.last()).bottom() - layout->frameBoundingRect(tables.first()).top();
+    const auto *layout = qobject_cast<LazyDocumentLayout *>(document.documentLayout());
+    if (tables.isEmpty() || !layout)
+        return QRectF(QPointF(0, 0), document.size());
+    const QRectF first = layout->frameBoundingRect(tables.first());
+    return QRectF(first.topLeft(), QPointF(first.right(), layout->knownFrameBottom(tables.last())));
 }
 
-// As many lines as the item's characters fill at the font's average width.
 qreal RtfItemLayout::estimatedHeight(qsizetype item) const
 {
     const int characters = document_->isTable(item) ? document_->itemLength(item) : document_->textLength(item);
@@ -92,13 +95,19 @@ qreal RtfItemLayout::estimatedHeight(qsizetype item) const
     return lines * lineHeight_ + gapAbove(item);
 }
 
+// A table's document holds as many cells as a long report: Qt's layout
+// would lay all of them out at once (half a second for 7,000 cells), the
+// lazy one lays out the tables that are drawn or asked for.
 void RtfItemLayout::prepare(QTextDocument &document) const
 {
     document.setUndoRedoEnabled(false);
     document.setDocumentMargin(0);
     document.setDefaultFont(font_);
-    if (!tablesOf(document).isEmpty())
+    if (!tablesOf(document).isEmpty()) {
+        if (!qobject_cast<LazyDocumentLayout *>(document.documentLayout()))
+            document.setDocumentLayout(new LazyDocumentLayout(&document));
         document_->provideImages(document);
+    }
     document.setTextWidth(width_);
 }
 

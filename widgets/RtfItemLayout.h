@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QRectF>
 #include <QtGlobal>
 
 #include <memory>
@@ -37,8 +38,8 @@ public:
     qsizetype itemCount() const { return heights_.size(); }
     // The item's document, laid out; its box gets its real height.
     QTextDocument &layOut(qsizetype item);
-    // Where, in the item's document, the top of its box is: above the
-    // document by the space between the item and the one above it.
+    // Where, in the item's document, the top of its box is: the space
+    // between the item and the one above it above its content.
     qreal boxTopInDocument(qsizetype item);
     // Whether the item's height is its real one.
     bool isLaidOut(qsizetype item) const { return shown_.contains(item); }
@@ -63,7 +64,7 @@ private:
     };
 
     qreal gapAbove(qsizetype item) const;
-    static qreal contentHeight(QTextDocument &document);
+    static QRectF contentRect(QTextDocument &document);
     qreal estimatedHeight(qsizetype item) const;
     void prepare(QTextDocument &document) const;
     void dropLeastUsed();

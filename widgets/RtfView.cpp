@@ -420,6 +420,8 @@ void RtfView::drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QR
     painter.setClipRect(context.clip);
     shown.documentLayout()->draw(&painter, context);
     painter.restore();
+    if (document_->isTable(item))
+        layout_.layOut(item); // drawing laid out more of its tables, which may change its height
 }
 
 // The place where a table starts is also the end of the paragraph before
