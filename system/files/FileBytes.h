@@ -1,9 +1,24 @@
 #pragma once
 
+#include "system/files/FileDescriptor.h"
+
 #include <QByteArray>
 
 #include <limits>
 #include <optional>
+
+#include <sys/stat.h>
+
+struct OpenFile {
+    FileDescriptor file;
+    struct stat facts;
+};
+
+// The regular file at `nativePath`, opened for reading without ever
+// blocking, with its status; nothing for a FIFO, socket or device, or a
+// file that cannot be opened. A path longer than the system takes whole is
+// opened folder by folder.
+std::optional<OpenFile> openRegularFile(const QByteArray &nativePath);
 
 // The whole content of a regular file (file system bytes for the path),
 // read without ever blocking on it: a FIFO, socket or device is refused.
