@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int watchIntervalMs = 1000;
+// Often enough for the eye; rarely enough to leave the index to the job.
+constexpr int progressIntervalMs = 40;
 
 EncodingMark markOf(int fd)
 {
@@ -32,12 +34,16 @@ PlainTextFile::PlainTextFile(OpenFile opened, QByteArray nativePath, TextIndexJo
     , blocks_(std::make_shared<FileBlocks>(file_, size_))
     , document_(blocks_, index_)
     , job_(index_, reader ? std::move(reader) : readerOf(file_->get()), [this] {
-        // Many blocks may be indexed while the window is busy: one
-        // notice at a time is enough.
         if (!progressPosted_.exchange(true))
-            QMetaObject::invokeMethod(this, &PlainTextFile::deliverProgress, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &PlainTextFile::progressPosted, Qt::QueuedConnection);
     })
 {
+    throttle_.setSingleShot(true);
+    throttle_.setInterval(progressIntervalMs);
+    connect(&throttle_, &QTimer::timeout, this, [this] {
+        if (progressPosted_)
+            deliverProgress();
+    });
     connect(&watch_, &QTimer::timeout, this, &PlainTextFile::checkFile);
     watch_.start(watchIntervalMs);
     job_.indexTo(size_, indexedAtOnce);
@@ -83,6 +89,14 @@ void PlainTextFile::showNewBytes()
     job_.indexTo(size_, indexedAtOnce);
 }
 
+// The job posts one notice at a time; one that comes soon after the last
+// is delivered when the throttle runs out.
+void PlainTextFile::progressPosted()
+{
+    if (!throttle_.isActive())
+        deliverProgress();
+}
+
 void PlainTextFile::deliverProgress()
 {
     progressPosted_ = false;
@@ -98,6 +112,8 @@ void PlainTextFile::deliverProgress()
         break;
     }
     emit indexed();
+    if (indexing())
+        throttle_.start();
 }
 
 void PlainTextFile::setChange(Change change)

@@ -58,6 +58,7 @@ signals:
     void changed(Change change);
 
 private:
+    void progressPosted();
     void deliverProgress();
     void setChange(Change change);
     bool replacedOrCutShort() const;
@@ -72,5 +73,6 @@ private:
     Change change_ = Change::None;
     std::atomic<bool> progressPosted_ = false;
     QTimer watch_;
+    QTimer throttle_; // between two notices of progress
     TextIndexJob job_; // last, so that it stops first
 };

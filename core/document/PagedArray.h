@@ -17,8 +17,8 @@ public:
 
     void append(T value)
     {
-        if ((size_ & mask) == 0 && (size_ >> pageBits) == qint64(pages_.size()))
-            pages_.push_back(std::make_unique_for_overwrite<T[]>(pageSize));
+        if ((size_ & mask) == 0 && (size_ >> pageBits) == qint64(pages_.size())) [[unlikely]]
+            addPage();
         pages_[size_ >> pageBits][size_ & mask] = value;
         ++size_;
     }
@@ -36,6 +36,8 @@ public:
     }
 
 private:
+    void addPage() { pages_.push_back(std::make_unique_for_overwrite<T[]>(pageSize)); }
+
     static constexpr qint64 pageSize = qint64(1) << pageBits;
     static constexpr qint64 mask = pageSize - 1;
 

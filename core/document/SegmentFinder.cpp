@@ -1,9 +1,9 @@
 #include "core/document/SegmentFinder.h"
 
+#include "core/text/AsciiBlocks.h"
 #include "core/text/EscapedBytes.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -35,9 +35,26 @@ SegmentFinder::SegmentFinder(TextEncoding encoding, SegmentIndex &index)
 {
 }
 
+// UTF-8 text goes through the decoder only where it is not ASCII, a short
+// stretch at a time, so that the rest is read in one pass for its line
+// ends alone.
 void SegmentFinder::feed(QByteArrayView bytes)
 {
-    decoder_.feed(bytes, *this);
+    constexpr qsizetype decodedStretch = 64;
+    if (!utf8_) {
+        decoder_.feed(bytes, *this);
+        return;
+    }
+    Utf8Decoder &decoder = decoder_.utf8();
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p != end) {
+        if (decoder.idle())
+            p = takeAscii(p, end);
+        const char *const stretchEnd = p + std::min<qsizetype>(decodedStretch, end - p);
+        decoder.feed(QByteArrayView(p, stretchEnd), *this);
+        p = stretchEnd;
+    }
 }
 
 void SegmentFinder::finish()
@@ -57,16 +74,25 @@ void SegmentFinder::character(char32_t c)
 // From UTF-8 only, where '\n' always comes in an ASCII run.
 void SegmentFinder::asciiRun(const char *bytes, qsizetype count)
 {
-    const char *const end = bytes + count;
-    while (bytes != end) {
-        const auto *newline = static_cast<const char *>(std::memchr(bytes, '\n', end - bytes));
-        takeLinePiece(bytes, newline ? newline : end);
-        if (!newline)
-            return;
-        take(1, 1);
+    takeAscii(bytes, bytes + count);
+}
+
+const char *SegmentFinder::takeAscii(const char *begin, const char *end)
+{
+    const char *lineStart = begin;
+    const char *const asciiEnd = forEachInAscii(begin, end, '\n', [&](const char *newline) {
+        const qint64 line = newline + 1 - lineStart;
+        if (segmentChars() + line <= maxSegmentChars) {
+            take(line, line);
+        } else {
+            takeLinePiece(lineStart, newline);
+            take(1, 1);
+        }
         startSegment(true);
-        bytes = newline + 1;
-    }
+        lineStart = newline + 1;
+    });
+    takeLinePiece(lineStart, asciiEnd);
+    return asciiEnd;
 }
 
 bool SegmentFinder::mustCutBefore(char32_t c) const
@@ -92,10 +118,4 @@ void SegmentFinder::takeLinePiece(const char *p, const char *end)
         take(1, 1);
         ++p;
     }
-}
-
-void SegmentFinder::startSegment(bool afterLineEnd)
-{
-    index_->append({byteOffset_, characters_}, afterLineEnd);
-    segmentStart_ = characters_;
 }

@@ -32,13 +32,20 @@ public:
 private:
     qint64 segmentChars() const { return characters_ - segmentStart_; }
     bool mustCutBefore(char32_t c) const;
+    // Takes the ASCII bytes at the start of [begin, end); returns where
+    // they end.
+    const char *takeAscii(const char *begin, const char *end);
     void takeLinePiece(const char *p, const char *end);
     void take(qint64 characters, qint64 bytes)
     {
         characters_ += characters;
         byteOffset_ += bytes;
     }
-    void startSegment(bool afterLineEnd);
+    void startSegment(bool afterLineEnd)
+    {
+        index_->append({byteOffset_, characters_}, afterLineEnd);
+        segmentStart_ = characters_;
+    }
 
     ChunkDecoder decoder_;
     SegmentIndex *index_;

@@ -85,8 +85,8 @@ qsizetype SegmentIndex::find(qint64 position) const
 
 // Each segment's byte count, then the bytes beyond one a character it
 // takes (never negative: no character takes less than a byte) with the
-// line flag in the low bit.
-void SegmentIndex::append(Segment segment, bool previousEndsLine)
+// line flag in the low bit. Short lines take the quick way in append().
+void SegmentIndex::appendSlowly(Segment segment, bool previousEndsLine)
 {
     if ((count_ & (groupSize - 1)) == 0) {
         groups_.append({segment.byteOffset, segment.start, deltas_.size() << 1 | qint64(previousEndsLine)});

@@ -28,7 +28,19 @@ public:
     qsizetype find(qint64 position) const;
 
     // `previousEndsLine`: the segment before ends with a '\n'.
-    void append(Segment segment, bool previousEndsLine);
+    void append(Segment segment, bool previousEndsLine)
+    {
+        const quint64 bytes = quint64(segment.byteOffset - last_.byteOffset);
+        const quint64 flaggedExtra = (bytes - quint64(segment.start - last_.start)) << 1 | quint64(previousEndsLine);
+        if ((count_ & (groupSize - 1)) != 0 && bytes < 0x80 && flaggedExtra < 0x80) {
+            deltas_.append(quint8(bytes));
+            deltas_.append(quint8(flaggedExtra));
+            last_ = segment;
+            ++count_;
+        } else {
+            appendSlowly(segment, previousEndsLine);
+        }
+    }
     // Keeps the first `count` segments.
     void truncate(qsizetype count);
 
@@ -48,6 +60,7 @@ private:
     class Cursor;
     Cursor seek(qsizetype segment) const;
 
+    void appendSlowly(Segment segment, bool previousEndsLine);
     void appendNumber(quint64 value);
 
     PagedArray<Group, 12> groups_;
