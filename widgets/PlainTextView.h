@@ -36,6 +36,7 @@ public:
     // A short message shown in the text area in place of an empty text;
     // an empty string for none.
     void setMessage(const QString &message);
+    QString message() const { return message_; }
 
     qint64 selectionStart() const { return std::min(anchor_, caret_); }
     qint64 selectionLength() const { return std::abs(caret_ - anchor_); }
