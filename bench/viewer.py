@@ -144,6 +144,7 @@ def compare_text(bench, label, path, position, runs, caret_target, index_target=
         characters_seconds, _ = timed(["wc", "-m", path])
         caret_ratios.append(viewed[-1]["ms"] / 1000 / characters_seconds)
     first = max(v["first_ms"] for v in viewed)
+    worst_tick = max(v["worst_tick_ms"] for v in viewed)
     memory = max((v["peak_rss_kb"] - v["idle_rss_kb"]) * 1024 for v in viewed)
     memory_limit = (64 << 20) + 3 * lines
     index_bytes = viewed[-1]["index_bytes"]
@@ -156,7 +157,8 @@ def compare_text(bench, label, path, position, runs, caret_target, index_target=
           f"  index / wc -l {spread(index_ratios)}{index_target_text}"
           f"  caret / wc -m {spread(caret_ratios)} (target <= {caret_target})"
           f"  peak memory {memory / 2**20:.0f} MB (target <= {memory_limit / 2**20:.0f})"
-          f"  index {per_line:.2f} bytes a line, {per_segment:.2f} a segment  {'ok' if ok else 'OVER TARGET'}",
+          f"  index {per_line:.2f} bytes a line, {per_segment:.2f} a segment"
+          f"  longest wait of the window while indexing {worst_tick:.0f} ms  {'ok' if ok else 'OVER TARGET'}",
           flush=True)
 
 

@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -39,8 +41,34 @@ struct ViewTimes {
     double firstScreenMs;
     double caretMs;
     double indexedMs;
+    double worstTickMs; // while indexing, see TickProbe
     qint64 indexBytes;
     qint64 segments;
+};
+
+// The window's answer while the index is built: every 10 ms the view is
+// drawn again, as an animation or a user's scrolling would have it, and
+// the longest time between two such ticks is kept.
+class TickProbe {
+public:
+    explicit TickProbe(QWidget *view)
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this, view] {
+            worstMs_ = std::max(worstMs_, double(sinceLast_.nsecsElapsed()) / 1e6);
+            view->repaint();
+            sinceLast_.start();
+        });
+        sinceLast_.start();
+        timer_.start();
+    }
+
+    double worstMs() const { return worstMs_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer sinceLast_;
+    double worstMs_ = 0;
 };
 
 // The plain-text view goes on indexing after the first screen; the events
@@ -59,8 +87,9 @@ ViewTimes view(Form1 &form, const QString &path, qint64 position)
     RichTextBox *text = viewer->RichTextBox1;
     viewer->repaint();
     text->repaint();
-    ViewTimes times{double(timer.nsecsElapsed()) / 1e6, 0, 0, 0, 0};
+    ViewTimes times{double(timer.nsecsElapsed()) / 1e6, 0, 0, 0, 0, 0};
     const auto indexing = [text] { return text->plainTextFile() && text->plainTextFile()->indexing(); };
+    const TickProbe probe(text->plainTextView()->viewport());
     while (text->SelStart() != position - 1 && indexing())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     text->repaint();
@@ -68,6 +97,7 @@ ViewTimes view(Form1 &form, const QString &path, qint64 position)
     while (indexing())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     times.indexedMs = double(timer.nsecsElapsed()) / 1e6;
+    times.worstTickMs = probe.worstMs();
     const PlainTextDocument &document = text->plainTextView()->document();
     times.indexBytes = document.index().memoryBytes();
     times.segments = document.segmentCount();
@@ -103,9 +133,10 @@ int main(int argc, char *argv[])
         return 0;
     }
     const ViewTimes times = view(form, path, parser.value(position).toLongLong());
-    std::printf("{\"ms\": %.3f, \"first_ms\": %.3f, \"indexed_ms\": %.3f, \"index_bytes\": %lld, "
-                "\"segments\": %lld, \"idle_rss_kb\": %ld, \"peak_rss_kb\": %ld}\n",
-                times.caretMs, times.firstScreenMs, times.indexedMs, static_cast<long long>(times.indexBytes),
+    std::printf("{\"ms\": %.3f, \"first_ms\": %.3f, \"indexed_ms\": %.3f, \"worst_tick_ms\": %.3f, "
+                "\"index_bytes\": %lld, \"segments\": %lld, \"idle_rss_kb\": %ld, \"peak_rss_kb\": %ld}\n",
+                times.caretMs, times.firstScreenMs, times.indexedMs, times.worstTickMs,
+                static_cast<long long>(times.indexBytes),
                 static_cast<long long>(times.segments), idleKb, statusKb("VmHWM:"));
     return 0;
 }

@@ -1,5 +1,21 @@
 #include "core/document/DocumentIndex.h"
 
+#include <thread>
+
+class DocumentIndex::ReadLock {
+public:
+    explicit ReadLock(const DocumentIndex &index)
+        : lock_(index.mutex_, std::defer_lock)
+    {
+        ++index.readersWaiting_;
+        lock_.lock();
+        --index.readersWaiting_;
+    }
+
+private:
+    std::unique_lock<std::mutex> lock_;
+};
+
 namespace {
 
 SegmentIndex firstSegment(qint64 byteOffset)
@@ -22,61 +38,61 @@ DocumentIndex::DocumentIndex(EncodingMark mark)
 
 qint64 DocumentIndex::length() const
 {
-    std::lock_guard lock(mutex_);
+    const ReadLock lock(*this);
     return length_;
 }
 
 qsizetype DocumentIndex::segmentCount() const
 {
-    std::lock_guard lock(mutex_);
+    const ReadLock lock(*this);
     return index_.size();
 }
 
 SegmentIndex::Segment DocumentIndex::segment(qsizetype segment) const
 {
-    std::lock_guard lock(mutex_);
+    const ReadLock lock(*this);
     return index_.at(segment);
 }
 
 bool DocumentIndex::segmentEndsLine(qsizetype segment) const
 {
-    std::lock_guard lock(mutex_);
+    const ReadLock lock(*this);
     return index_.endsLine(segment);
 }
 
 qsizetype DocumentIndex::segmentAt(qint64 position) const
 {
-    std::lock_guard lock(mutex_);
+    const ReadLock lock(*this);
     return index_.find(position);
 }
 
 qint64 DocumentIndex::segmentEndByte(qsizetype segment) const
 {
-    std::lock_guard lock(mutex_);
+    const ReadLock lock(*this);
     return segment + 1 < index_.size() ? index_.at(segment + 1).byteOffset : endByte_;
 }
 
 qint64 DocumentIndex::indexedBytes() const
 {
-    std::lock_guard lock(mutex_);
+    const ReadLock lock(*this);
     return fedBytes_;
 }
 
 bool DocumentIndex::finished() const
 {
-    std::lock_guard lock(mutex_);
+    const ReadLock lock(*this);
     return beforeFinish_.has_value();
 }
 
 qint64 DocumentIndex::memoryBytes() const
 {
-    std::lock_guard lock(mutex_);
+    const ReadLock lock(*this);
     return index_.memoryBytes();
 }
 
 void DocumentIndex::feed(QByteArrayView bytes)
 {
-    std::lock_guard lock(mutex_);
+    const auto lock = lockToWrite();
     if (beforeFinish_)
         takeBackFinish();
     finder_.feed(bytes);
@@ -86,13 +102,20 @@ void DocumentIndex::feed(QByteArrayView bytes)
 
 void DocumentIndex::finish()
 {
-    std::lock_guard lock(mutex_);
+    const auto lock = lockToWrite();
     if (beforeFinish_)
         return;
     beforeFinish_ = finder_;
     countBeforeFinish_ = index_.size();
     finder_.finish();
     noteProgress();
+}
+
+std::unique_lock<std::mutex> DocumentIndex::lockToWrite()
+{
+    while (readersWaiting_.load() > 0)
+        std::this_thread::yield();
+    return std::unique_lock(mutex_);
 }
 
 // A sequence left unfinished at the old end may go on in the new bytes.

@@ -4,13 +4,16 @@
 #include "core/document/SegmentIndex.h"
 #include "core/text/TextDecoding.h"
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
 // A document's segment index while it is built and after: one thread feeds
 // it the file's bytes in order, block by block, while others read what it
 // holds so far. Each read sees the index as it was after some block; the
-// text only grows, so a position once indexed keeps its place.
+// text only grows, so a position once indexed keeps its place. A reader
+// waiting for the index goes before the next block, so that the window
+// that shows it is not kept waiting while the index is built.
 class DocumentIndex {
 public:
     // Starts with one empty segment after the byte order mark.
@@ -42,11 +45,15 @@ public:
     void finish();
 
 private:
+    // Held while the index is read: it lets the feeder know a reader waits.
+    class ReadLock;
+    std::unique_lock<std::mutex> lockToWrite();
     void takeBackFinish();
     void noteProgress();
 
     const TextEncoding encoding_;
     mutable std::mutex mutex_;
+    mutable std::atomic<int> readersWaiting_ = 0;
     SegmentIndex index_;
     SegmentFinder finder_;
     std::optional<SegmentFinder> beforeFinish_;

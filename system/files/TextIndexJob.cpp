@@ -9,7 +9,7 @@ namespace {
 constexpr qsizetype readBytes = 1 << 20;
 // The index is fed in slices so that a reader of it never waits long, and
 // a stop is seen quickly.
-constexpr qsizetype feedBytes = 64 * 1024;
+constexpr qsizetype feedBytes = 16 * 1024;
 
 } // namespace
 
