@@ -54,13 +54,17 @@ void TextIndexJob::stop()
 
 std::optional<TextIndexJob::Outcome> TextIndexJob::indexRange(qint64 end)
 {
-    QByteArray buffer(readBytes, Qt::Uninitialized);
-    for (qint64 at = index_->indexedBytes(); at < end && !stopping_;) {
-        const qint64 got = reader_(at, buffer.data(), qsizetype(std::min<qint64>(readBytes, end - at)));
+    qint64 at = index_->indexedBytes();
+    if (at >= end)
+        return std::nullopt;
+    ReadAhead reads(reader_, at, end, readBytes);
+    QByteArray block;
+    while (at < end && !stopping_) {
+        const qint64 got = reads.next(block);
         if (got <= 0)
             return got < 0 ? Outcome::Failed : Outcome::CutShort;
         for (qint64 fed = 0; fed < got && !stopping_; fed += feedBytes)
-            index_->feed(QByteArrayView(buffer).sliced(fed, std::min<qint64>(feedBytes, got - fed)));
+            index_->feed(QByteArrayView(block).sliced(fed, std::min<qint64>(feedBytes, got - fed)));
         at += got;
         progress_();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document/DocumentIndex.h"
+#include "system/files/ReadAhead.h"
 
 #include <atomic>
 #include <functional>
@@ -8,14 +9,12 @@
 #include <optional>
 #include <thread>
 
-// Builds a document's index on a thread of its own, reading the file block
-// after block up to a given end, while the document is shown. It stops at
-// once when destroyed.
+// Builds a document's index on a thread of its own, from the file read
+// block after block up to a given end (a ReadAhead reads ahead), while the
+// document is shown. It stops at once when destroyed.
 class TextIndexJob {
 public:
-    // Fills `buffer` from `offset`, as far as the file goes: the bytes read,
-    // or -1 on an error.
-    using Reader = std::function<qint64(qint64 offset, char *buffer, qsizetype capacity)>;
+    using Reader = ReadAhead::Reader;
 
     enum class Outcome {
         Running,
