@@ -117,6 +117,7 @@ private slots:
     void fileGrownWhileIndexedIsOffered();
     void replacedFileKeepsItsText();
     void closingStopsTheIndexAtOnce();
+    void fileThatTellsNoSizeIsReadToItsEnd();
     void filesThatCannotBeReadSaySo_data();
     void filesThatCannotBeReadSaySo();
     void pathLongerThanTheSystemTakes();
@@ -247,6 +248,16 @@ void TestPlainTextFile::closingStopsTheIndexAtOnce()
     QVERIFY(box->setFilename(path));
     QVERIFY(box->plainTextFile()->indexing());
     box.reset();
+}
+
+void TestPlainTextFile::fileThatTellsNoSizeIsReadToItsEnd()
+{
+    RichTextBox box;
+    QVERIFY(box.setFilename(QStringLiteral("/proc/self/status")));
+    QTRY_VERIFY(!box.plainTextFile()->indexing());
+    QVERIFY(box.Text().startsWith(QStringLiteral("Name:")));
+    QVERIFY(box.Text().contains(QStringLiteral("\nVmRSS:")));
+    QCOMPARE(box.plainTextFile()->change(), PlainTextFile::Change::None);
 }
 
 void TestPlainTextFile::filesThatCannotBeReadSaySo_data()

@@ -3,6 +3,8 @@
 #include "system/files/FileBlocks.h"
 #include "system/files/ReadAt.h"
 
+#include <limits>
+
 #include <sys/stat.h>
 
 namespace {
@@ -15,6 +17,12 @@ EncodingMark markOf(int fd)
 {
     char head[3];
     return detectEncodingMark(QByteArrayView(head, std::max<qint64>(0, readAt(fd, 0, head, sizeof head))));
+}
+
+// A file that tells no size, as in /proc, is read to its end.
+qint64 indexEnd(qint64 size)
+{
+    return size > 0 ? size : std::numeric_limits<qint64>::max();
 }
 
 TextIndexJob::Reader readerOf(int fd)
@@ -46,7 +54,7 @@ PlainTextFile::PlainTextFile(OpenFile opened, QByteArray nativePath, TextIndexJo
     });
     connect(&watch_, &QTimer::timeout, this, &PlainTextFile::checkFile);
     watch_.start(watchIntervalMs);
-    job_.indexTo(size_, indexedAtOnce);
+    job_.indexTo(indexEnd(size_), indexedAtOnce);
 }
 
 PlainTextFile::~PlainTextFile() = default;
@@ -102,7 +110,8 @@ void PlainTextFile::deliverProgress()
     progressPosted_ = false;
     switch (job_.outcome()) {
     case TextIndexJob::Outcome::CutShort:
-        setChange(Change::Changed);
+        if (size_ > 0)
+            setChange(Change::Changed);
         break;
     case TextIndexJob::Outcome::Failed:
         setChange(Change::ReadFailed);

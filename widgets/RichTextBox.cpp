@@ -96,10 +96,7 @@ void RichTextBox::showRtf(const QByteArray &nativePath)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    plainFile_.reset();
-    plainText_->setDocument(PlainTextDocument());
-    plainText_->setProgress(std::nullopt);
-    notice_->hide();
+    dropPlainText();
     rtf_->load(readFileBytes(nativePath).value_or(QByteArray()));
     pages_->setCurrentWidget(rtf_);
     setFocusProxy(rtf_);
@@ -120,13 +117,19 @@ void RichTextBox::showPlainText(std::unique_ptr<PlainTextFile> file)
 
 void RichTextBox::showFailure(const QString &message)
 {
-    plainFile_.reset();
-    plainText_->setDocument(PlainTextDocument());
-    plainText_->setProgress(std::nullopt);
+    dropPlainText();
     plainText_->setMessage(message);
     pages_->setCurrentWidget(plainText_);
     rtf_->clear();
     setFocusProxy(plainText_);
+}
+
+// Stops indexing the plain-text file shown, if any, and empties its view.
+void RichTextBox::dropPlainText()
+{
+    plainFile_.reset();
+    plainText_->setDocument(PlainTextDocument());
+    plainText_->setProgress(std::nullopt);
     notice_->hide();
 }
 

@@ -87,6 +87,7 @@ private:
     void showPlainText(std::unique_ptr<PlainTextFile> file);
     void showRtf(const QByteArray &nativePath);
     void showFailure(const QString &message);
+    void dropPlainText();
     void showIndexing();
     void showChange();
 
