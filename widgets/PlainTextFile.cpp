@@ -11,6 +11,8 @@ namespace {
 
 constexpr int watchIntervalMs = 1000;
 // Often enough for the eye; rarely enough to leave the index to the job.
+// The window asks how far the job got rather than being told, so that the
+// job never waits for it.
 constexpr int progressIntervalMs = 40;
 
 EncodingMark markOf(int fd)
@@ -41,20 +43,13 @@ PlainTextFile::PlainTextFile(OpenFile opened, QByteArray nativePath, TextIndexJo
     , index_(std::make_shared<DocumentIndex>(markOf(file_->get())))
     , blocks_(std::make_shared<FileBlocks>(file_, size_))
     , document_(blocks_, index_)
-    , job_(index_, reader ? std::move(reader) : readerOf(file_->get()), [this] {
-        if (!progressPosted_.exchange(true))
-            QMetaObject::invokeMethod(this, &PlainTextFile::progressPosted, Qt::QueuedConnection);
-    })
+    , job_(index_, reader ? std::move(reader) : readerOf(file_->get()))
 {
-    throttle_.setSingleShot(true);
-    throttle_.setInterval(progressIntervalMs);
-    connect(&throttle_, &QTimer::timeout, this, [this] {
-        if (progressPosted_)
-            deliverProgress();
-    });
+    progress_.setInterval(progressIntervalMs);
+    connect(&progress_, &QTimer::timeout, this, &PlainTextFile::showProgress);
     connect(&watch_, &QTimer::timeout, this, &PlainTextFile::checkFile);
     watch_.start(watchIntervalMs);
-    job_.indexTo(indexEnd(size_), indexedAtOnce);
+    startIndexing();
 }
 
 PlainTextFile::~PlainTextFile() = default;
@@ -94,35 +89,38 @@ void PlainTextFile::showNewBytes()
     size_ = now.st_size;
     blocks_->setSize(size_);
     setChange(Change::None);
-    job_.indexTo(size_, indexedAtOnce);
+    startIndexing();
 }
 
-// The job posts one notice at a time; one that comes soon after the last
-// is delivered when the throttle runs out.
-void PlainTextFile::progressPosted()
+// A file indexed at once (or cut short before) is done with here.
+void PlainTextFile::startIndexing()
 {
-    if (!throttle_.isActive())
-        deliverProgress();
+    job_.indexTo(indexEnd(size_), indexedAtOnce);
+    if (indexing())
+        progress_.start();
+    else
+        showProgress();
 }
 
-void PlainTextFile::deliverProgress()
+void PlainTextFile::showProgress()
 {
-    progressPosted_ = false;
     switch (job_.outcome()) {
+    case TextIndexJob::Outcome::Running:
+        break;
+    case TextIndexJob::Outcome::Done:
+        progress_.stop();
+        break;
     case TextIndexJob::Outcome::CutShort:
+        progress_.stop();
         if (size_ > 0)
             setChange(Change::Changed);
         break;
     case TextIndexJob::Outcome::Failed:
+        progress_.stop();
         setChange(Change::ReadFailed);
-        break;
-    case TextIndexJob::Outcome::Running:
-    case TextIndexJob::Outcome::Done:
         break;
     }
     emit indexed();
-    if (indexing())
-        throttle_.start();
 }
 
 void PlainTextFile::setChange(Change change)

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <atomic>
 #include <memory>
 
 class FileBlocks;
@@ -54,12 +53,13 @@ public slots:
     void showNewBytes();
 
 signals:
+    // The index has grown, or is complete.
     void indexed();
     void changed(Change change);
 
 private:
-    void progressPosted();
-    void deliverProgress();
+    void startIndexing();
+    void showProgress();
     void setChange(Change change);
     bool replacedOrCutShort() const;
 
@@ -71,8 +71,7 @@ private:
     std::shared_ptr<FileBlocks> blocks_;
     PlainTextDocument document_;
     Change change_ = Change::None;
-    std::atomic<bool> progressPosted_ = false;
     QTimer watch_;
-    QTimer throttle_; // between two notices of progress
+    QTimer progress_; // while the job runs
     TextIndexJob job_; // last, so that it stops first
 };

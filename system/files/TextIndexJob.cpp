@@ -13,10 +13,9 @@ constexpr qsizetype feedBytes = 16 * 1024;
 
 } // namespace
 
-TextIndexJob::TextIndexJob(std::shared_ptr<DocumentIndex> index, Reader reader, std::function<void()> progress)
+TextIndexJob::TextIndexJob(std::shared_ptr<DocumentIndex> index, Reader reader)
     : index_(std::move(index))
     , reader_(std::move(reader))
-    , progress_(std::move(progress))
 {
 }
 
@@ -41,7 +40,6 @@ void TextIndexJob::indexTo(qint64 end, qint64 atOnce)
         if (stopping_)
             return;
         conclude(early);
-        progress_();
     });
 }
 
@@ -66,7 +64,6 @@ std::optional<TextIndexJob::Outcome> TextIndexJob::indexRange(qint64 end)
         for (qint64 fed = 0; fed < got && !stopping_; fed += feedBytes)
             index_->feed(QByteArrayView(block).sliced(fed, std::min<qint64>(feedBytes, got - fed)));
         at += got;
-        progress_();
     }
     return std::nullopt;
 }

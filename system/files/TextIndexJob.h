@@ -4,7 +4,6 @@
 #include "system/files/ReadAhead.h"
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -23,9 +22,7 @@ public:
         Failed,   // a read failed
     };
 
-    // `progress` is called on the job's thread after each block and at
-    // the end.
-    TextIndexJob(std::shared_ptr<DocumentIndex> index, Reader reader, std::function<void()> progress);
+    TextIndexJob(std::shared_ptr<DocumentIndex> index, Reader reader);
     ~TextIndexJob();
     TextIndexJob(const TextIndexJob &) = delete;
     TextIndexJob &operator=(const TextIndexJob &) = delete;
@@ -44,7 +41,6 @@ private:
 
     std::shared_ptr<DocumentIndex> index_;
     Reader reader_;
-    std::function<void()> progress_;
     std::atomic<bool> stopping_ = false;
     std::atomic<Outcome> outcome_ = Outcome::Done;
     std::thread thread_;
