@@ -148,8 +148,8 @@ def compare_text(bench, label, path, position, runs, caret_target, index_target=
     memory = max((v["peak_rss_kb"] - v["idle_rss_kb"]) * 1024 for v in viewed)
     memory_limit = (64 << 20) + 3 * lines
     index_bytes = viewed[-1]["index_bytes"]
-    per_line = index_bytes / max(1, lines)
     per_segment = index_bytes / viewed[-1]["segments"]
+    per_line = f"{index_bytes / lines:.2f} bytes a line, " if lines > 0 else ""
     ok = (first <= 300 and (index_target is None or statistics.median(index_ratios) <= index_target)
           and statistics.median(caret_ratios) <= caret_target and memory <= memory_limit)
     index_target_text = "" if index_target is None else f" (target <= {index_target})"
@@ -157,7 +157,7 @@ def compare_text(bench, label, path, position, runs, caret_target, index_target=
           f"  index / wc -l {spread(index_ratios)}{index_target_text}"
           f"  caret / wc -m {spread(caret_ratios)} (target <= {caret_target})"
           f"  peak memory {memory / 2**20:.0f} MB (target <= {memory_limit / 2**20:.0f})"
-          f"  index {per_line:.2f} bytes a line, {per_segment:.2f} a segment"
+          f"  index {per_line}{per_segment:.2f} bytes a segment"
           f"  longest wait of the window while indexing {worst_tick:.0f} ms  {'ok' if ok else 'OVER TARGET'}",
           flush=True)
 

@@ -16,10 +16,10 @@ class FileBlocks;
 // watched for changes made to it meanwhile.
 //
 // The index reaches as far as the file went when it was opened. Bytes
-// appended later are offered (grown()) and taken in on showNewBytes(). A
-// file cut short or replaced is said to have changed; what was read is
-// kept, and nothing is read from it any more where it may hold other bytes
-// than those indexed.
+// appended later are offered (Change::Grown) and taken in on
+// showNewBytes(). A file cut short or replaced is said to have changed;
+// what was read is kept, and nothing is read from it any more where it may
+// hold other bytes than those indexed.
 class PlainTextFile : public QObject {
     Q_OBJECT
 public:
