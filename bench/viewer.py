@@ -1,21 +1,26 @@
 #!/usr/bin/env python3
-"""Benchmark of the viewer against reading and decoding the same file.
+"""Benchmark of the viewer against peers run on the same files.
 
 bench/viewer_bench.cpp opens a text or RTF file by a double click on its row
-in the real main window (offscreen) until the caret sits on a match near the
-end and is drawn; with --decode the same program only reads the file and
-decodes it into one QString. Both run alternately, each in a fresh process,
-and the script prints the medians, the median of the paired time ratios
-viewer / decode with the lowest and highest pair, and the viewer's peak
-memory above the idle program as a multiple of the file's size.
+in the real main window (offscreen) and times the first screen, the caret on
+a match near the end, and the whole index of a plain-text file; with
+--decode the same program only reads the file and decodes it into one
+QString, the yardstick for RTF. A plain-text file is compared with `wc -l`
+(the index) and `wc -m` (the caret, which needs every character counted up
+to the match), an RTF file with the decoding. Ours and the peers run
+alternately, each in a fresh process; the script prints the medians, the
+median of the paired ratios with the lowest and highest pair, and the
+viewer's peak memory above the idle program.
 """
 import argparse
 import json
 import os
 import random
 import statistics
+import shutil
 import subprocess
 import tempfile
+import time
 
 import rtf
 
@@ -72,6 +77,100 @@ def make_rtf(path, size):
     return position
 
 
+def write_repeated(out, unit, count):
+    """Writes `unit` `count` times, in large pieces."""
+    piece = unit * max(1, (8 << 20) // len(unit))
+    per_piece = len(piece) // len(unit)
+    for _ in range(count // per_piece):
+        out.write(piece)
+    out.write(unit * (count % per_piece))
+
+
+def make_lines(path, size):
+    """80-byte ASCII lines, the needle in the line at 99 % of the file.
+    Returns the 1-based character position of the needle."""
+    line = b"0123456789 the quick brown fox jumps over the lazy dog 0123456789 abcdefghijklm\n"
+    assert len(line) == 80
+    lines = size // len(line)
+    before = lines * 99 // 100
+    needle_line = (NEEDLE + " ").encode().ljust(len(line) - 1, b".") + b"\n"
+    with open(path, "wb") as out:
+        write_repeated(out, line, before)
+        out.write(needle_line)
+        write_repeated(out, line, lines - before - 1)
+    return before * len(line) + 1
+
+
+def make_one_line(path, size):
+    """One line of words without a line end, the needle near its end."""
+    with open(path, "wb") as out:
+        write_repeated(out, b"word ", (size - 4096) // 5)
+        out.write((NEEDLE + " and the end").encode())
+    return (size - 4096) // 5 * 5 + 1
+
+
+def make_empty_lines(path, count):
+    """`count` empty lines, then a line with the needle."""
+    with open(path, "wb") as out:
+        write_repeated(out, b"\n", count)
+        out.write((NEEDLE + "\n").encode())
+    return count + 1
+
+
+def timed(command):
+    """Seconds `command` took, and its output."""
+    start = time.perf_counter()
+    output = subprocess.run(command, check=True, capture_output=True, text=True,
+                            env=dict(os.environ, LC_ALL="C.UTF-8")).stdout
+    return time.perf_counter() - start, output
+
+
+def spread(ratios):
+    return f"{statistics.median(ratios):4.2f} ({min(ratios):4.2f}-{max(ratios):4.2f}, {len(ratios)} pairs)"
+
+
+def compare_text(bench, label, path, position, runs, caret_target, index_target=None):
+    """The viewer against `wc -l` and `wc -m`, pair after pair."""
+    size = os.path.getsize(path)
+    subprocess.run(["cat", path], stdout=subprocess.DEVNULL)
+    viewed, index_ratios, caret_ratios = [], [], []
+    lines = 0
+    for _ in range(runs):
+        viewed.append(run(bench, path, position, False))
+        count_seconds, output = timed(["wc", "-l", path])
+        lines = int(output.split()[0])
+        index_ratios.append(viewed[-1]["indexed_ms"] / 1000 / count_seconds)
+        viewed.append(run(bench, path, position, False))
+        characters_seconds, _ = timed(["wc", "-m", path])
+        caret_ratios.append(viewed[-1]["ms"] / 1000 / characters_seconds)
+    first = max(v["first_ms"] for v in viewed)
+    worst_tick = max(v["worst_tick_ms"] for v in viewed)
+    memory = max((v["peak_rss_kb"] - v["idle_rss_kb"]) * 1024 for v in viewed)
+    memory_limit = (64 << 20) + 3 * lines
+    index_bytes = viewed[-1]["index_bytes"]
+    per_segment = index_bytes / viewed[-1]["segments"]
+    per_line = f"{index_bytes / lines:.2f} bytes a line, " if lines > 0 else ""
+    ok = (first <= 300 and (index_target is None or statistics.median(index_ratios) <= index_target)
+          and statistics.median(caret_ratios) <= caret_target and memory <= memory_limit)
+    index_target_text = "" if index_target is None else f" (target <= {index_target})"
+    print(f"{label} ({size / 1e6:.0f} MB, {lines} lines): first screen {first:.0f} ms (target <= 300)"
+          f"  index / wc -l {spread(index_ratios)}{index_target_text}"
+          f"  caret / wc -m {spread(caret_ratios)} (target <= {caret_target})"
+          f"  peak memory {memory / 2**20:.0f} MB (target <= {memory_limit / 2**20:.0f})"
+          f"  index {per_line}{per_segment:.2f} bytes a segment"
+          f"  longest wait of the window while indexing {worst_tick:.0f} ms  {'ok' if ok else 'OVER TARGET'}",
+          flush=True)
+
+
+def compare_made_text(bench, label, path, make, runs, caret_target, index_target=None):
+    """compare_text on a file made for it and removed after."""
+    try:
+        compare_text(bench, label, path, make(path), runs, caret_target, index_target)
+    finally:
+        if os.path.exists(path):
+            os.remove(path)
+
+
 def run(bench, path, position, decode):
     command = [bench, path, "--position", str(position)] + (["--decode"] if decode else [])
     output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
@@ -99,17 +198,29 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "tarn-viewer-bench"),
-                        help="where the files go; needs about 1.3 GB")
+                        help="where the kept files go; needs about 1.3 GB")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--no-large", action="store_true", help="leave out the 1 GB text and the 100 MB RTF file")
+    parser.add_argument("--no-large", action="store_true",
+                        help="leave out the 1 GB text, the 100 MB RTF and the files made in the build folder "
+                             "(10 GB of lines, a 1 GB line, 500 M empty lines)")
     args = parser.parse_args()
     bench = os.path.join(args.build, "bench", "viewer-bench")
     os.makedirs(args.work, exist_ok=True)
     medium = os.path.join(args.work, "100MB.txt")
-    compare(bench, "text", medium, make_file(medium, 100 << 20), args.runs, 3.0, 2.5)
+    compare_text(bench, "100 MB of words", medium, make_file(medium, 100 << 20), args.runs, 1.2)
     if not args.no_large:
         large = os.path.join(args.work, "1GB.txt")
-        compare(bench, "text", large, make_file(large, 1 << 30), max(3, args.runs // 2), 3.0, None)
+        compare_text(bench, "1 GB of words", large, make_file(large, 1 << 30), max(3, args.runs // 2), 1.2)
+        huge_runs = max(2, args.runs // 2)
+        if shutil.disk_usage(args.build).free < (12 << 30):
+            print("10 GB of lines: left out, less than 12 GB free in the build folder")
+        else:
+            compare_made_text(bench, "10 GB of 80-byte lines", os.path.join(args.build, "viewer-10GB.txt"),
+                              lambda path: make_lines(path, 10 << 30), huge_runs, 1.5, 1.5)
+        compare_made_text(bench, "one 1 GB line", os.path.join(args.build, "viewer-1GB-line.txt"),
+                          lambda path: make_one_line(path, 1 << 30), huge_runs, 1.2)
+        compare_made_text(bench, "500 M empty lines", os.path.join(args.build, "viewer-empty-lines.txt"),
+                          lambda path: make_empty_lines(path, 500_000_000), huge_runs, 1.2)
     report = os.path.join(args.work, "20MB.rtf")
     compare(bench, "RTF", report, make_rtf(report, 20 << 20), args.runs, 10.0, 3.0)
     if not args.no_large:

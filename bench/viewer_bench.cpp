@@ -1,8 +1,9 @@
 // Opens one file the way a user does, by a double click on its row in the
 // result list of the real main window (offscreen), and reports how long it
-// took until the viewer's caret was placed and drawn and how much memory
-// the process held before and at its peak. With --decode it reads and
-// decodes the file into one QString instead, the yardstick for the viewer.
+// took until the viewer's first screen was drawn, until its caret was
+// placed on the match and drawn, and until the whole file was indexed, and
+// how much memory the process held before and at its peak. With --decode
+// it reads and decodes the file into one QString instead.
 #include "ProcessMemory.h"
 #include "core/text/TextDecoding.h"
 #include "mainwindow/Form1.h"
@@ -11,12 +12,16 @@
 #include "system/files/FileNameCodec.h"
 #include "viewer/frmView.h"
 #include "widgets/ListView.h"
+#include "widgets/PlainTextFile.h"
+#include "widgets/PlainTextView.h"
 #include "widgets/RichTextBox.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -32,7 +37,43 @@ double decodeMs(const QString &path)
     return ms;
 }
 
-double viewMs(Form1 &form, const QString &path, qint64 position)
+struct ViewTimes {
+    double firstScreenMs;
+    double caretMs;
+    double indexedMs;
+    double worstTickMs; // while indexing, see TickProbe
+    qint64 indexBytes;
+    qint64 segments;
+};
+
+// The window's answer while the index is built: every 10 ms the view is
+// drawn again, as an animation or a user's scrolling would have it, and
+// the longest time between two such ticks is kept.
+class TickProbe {
+public:
+    explicit TickProbe(QWidget *view)
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this, view] {
+            worstMs_ = std::max(worstMs_, double(sinceLast_.nsecsElapsed()) / 1e6);
+            view->repaint();
+            sinceLast_.start();
+        });
+        sinceLast_.start();
+        timer_.start();
+    }
+
+    double worstMs() const { return worstMs_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer sinceLast_;
+    double worstMs_ = 0;
+};
+
+// The plain-text view goes on indexing after the first screen; the events
+// of the window are handled meanwhile, as a user's would be.
+ViewTimes view(Form1 &form, const QString &path, qint64 position)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     form.ListView1->ListItems().Add(
@@ -43,11 +84,25 @@ double viewMs(Form1 &form, const QString &path, qint64 position)
     timer.start();
     form.ListView1_DblClick();
     frmView *viewer = Search1::lastViewer;
+    RichTextBox *text = viewer->RichTextBox1;
     viewer->repaint();
-    viewer->RichTextBox1->repaint();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    std::fprintf(stderr, "caret at %lld\n", static_cast<long long>(viewer->RichTextBox1->SelStart()));
-    return ms;
+    text->repaint();
+    ViewTimes times{double(timer.nsecsElapsed()) / 1e6, 0, 0, 0, 0, 0};
+    const auto indexing = [text] { return text->plainTextFile() && text->plainTextFile()->indexing(); };
+    const TickProbe probe(text->plainTextView()->viewport());
+    while (text->SelStart() != position - 1 && indexing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    text->repaint();
+    times.caretMs = double(timer.nsecsElapsed()) / 1e6;
+    while (indexing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    times.indexedMs = double(timer.nsecsElapsed()) / 1e6;
+    times.worstTickMs = probe.worstMs();
+    const PlainTextDocument &document = text->plainTextView()->document();
+    times.indexBytes = document.index().memoryBytes();
+    times.segments = document.segmentCount();
+    std::fprintf(stderr, "caret at %lld\n", static_cast<long long>(text->SelStart()));
+    return times;
 }
 
 } // namespace
@@ -72,8 +127,16 @@ int main(int argc, char *argv[])
     form.show();
     QCoreApplication::processEvents();
     const long idleKb = statusKb("VmRSS:");
-    const double ms = parser.isSet(decode) ? decodeMs(path) : viewMs(form, path, parser.value(position).toLongLong());
-    const long peakKb = statusKb("VmHWM:");
-    std::printf("{\"ms\": %.3f, \"idle_rss_kb\": %ld, \"peak_rss_kb\": %ld}\n", ms, idleKb, peakKb);
+    if (parser.isSet(decode)) {
+        const double ms = decodeMs(path);
+        std::printf("{\"ms\": %.3f, \"idle_rss_kb\": %ld, \"peak_rss_kb\": %ld}\n", ms, idleKb, statusKb("VmHWM:"));
+        return 0;
+    }
+    const ViewTimes times = view(form, path, parser.value(position).toLongLong());
+    std::printf("{\"ms\": %.3f, \"first_ms\": %.3f, \"indexed_ms\": %.3f, \"worst_tick_ms\": %.3f, "
+                "\"index_bytes\": %lld, \"segments\": %lld, \"idle_rss_kb\": %ld, \"peak_rss_kb\": %ld}\n",
+                times.caretMs, times.firstScreenMs, times.indexedMs, times.worstTickMs,
+                static_cast<long long>(times.indexBytes),
+                static_cast<long long>(times.segments), idleKb, statusKb("VmHWM:"));
     return 0;
 }

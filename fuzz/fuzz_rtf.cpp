@@ -32,15 +32,17 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 namespace {
 
-// Every item laid out at a viewer's width, the first screen drawn, and a
-// few places asked for.
+// Items spread over the document laid out at a viewer's width (all of
+// them in a small one), the first screen drawn, and a place hit in each.
 void layOutAsTheViewerDoes(RtfDocument &document)
 {
+    constexpr qsizetype laidOutItems = 256;
     RtfItemLayout layout;
     layout.reset(&document, QFont(), 600);
     QImage screen(600, 400, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&screen);
-    for (qsizetype item = 0; item < layout.itemCount(); ++item) {
+    const qsizetype step = std::max<qsizetype>(1, layout.itemCount() / laidOutItems);
+    for (qsizetype item = 0; item < layout.itemCount(); item += step) {
         QTextDocument &shown = layout.layOut(item);
         if (layout.top(item) < screen.height()) {
             QAbstractTextDocumentLayout::PaintContext context;
@@ -51,17 +53,24 @@ void layOutAsTheViewerDoes(RtfDocument &document)
     }
 }
 
-void checkItemsTileTheDocument(const RtfDocument &document)
+// The items follow one another; a small document made whole has their
+// positions.
+void checkItemsTileTheDocument(const RtfDocument &document, size_t inputSize)
 {
+    constexpr size_t largestRendered = 64 << 10;
     int position = 0;
     for (qsizetype item = 0; item < document.itemCount(); ++item) {
         if (document.itemPosition(item) != position || document.itemLength(item) < 0)
             std::abort();
         position += document.itemLength(item);
     }
+    if (position != document.characterCount())
+        std::abort();
+    if (inputSize > largestRendered)
+        return;
     QTextDocument whole;
     document.render(whole);
-    if (position != document.characterCount() || whole.characterCount() != position)
+    if (whole.characterCount() != position)
         std::abort();
 }
 
@@ -71,15 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     RtfReadResult result = readRtf(bytes);
-    checkItemsTileTheDocument(result.document);
+    checkItemsTileTheDocument(result.document, size);
     layOutAsTheViewerDoes(result.document);
 
     // Positions lie in the document. (They may go back as offsets grow:
     // headers show above the body, notes below it.) Every offset of a
-    // small input is asked; a large one's, at most about 64 K of them evenly
+    // small input is asked; a large one's, about 4,096 of them evenly
     // spread, so that the check stays a small part of the time.
     const int end = result.document.characterCount() - 1;
-    const qint64 step = std::max<qint64>(1, qint64(size) >> 16);
+    const qint64 step = std::max<qint64>(1, qint64(size) >> 12);
     for (qint64 offset = 0; offset <= qint64(size); offset += step) {
         const int position = result.document.sources().documentPositionAt(offset);
         if (position < 0 || position > end)

@@ -31,6 +31,10 @@ for target in "${targets[@]}"; do
     esac
     options=(-max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -artifact_prefix="$findings/")
     if [ -f "fuzz/$target.dict" ]; then options+=(-dict="fuzz/$target.dict"); fi
+    # The corpus's largest documents are long tables, which the sanitizers
+    # read at 2 µs a byte: inputs stay at a size read within the time limit,
+    # large enough for anything worse than linear to show.
+    if [ "$target" = rtf ]; then options+=(-max_len=262144); fi
     echo "== fuzz_$target, $seconds s"
     LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
         "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus"

@@ -2,6 +2,7 @@
 // demand, checked against the whole-file decoding.
 #include "TextSamples.h"
 #include "core/document/PlainTextDocument.h"
+#include "core/document/SegmentIndex.h"
 #include "core/text/CodePoints.h"
 
 #include <QTest>
@@ -25,6 +26,28 @@ QByteArray ascii(qint64 count, char c = 'a')
     return QByteArray(count, c);
 }
 
+// The index of `bytes` fed in pieces of `piece` bytes.
+std::shared_ptr<DocumentIndex> indexInPieces(const QByteArray &bytes, qsizetype piece)
+{
+    const EncodingMark mark = detectEncodingMark(bytes);
+    auto index = std::make_shared<DocumentIndex>(mark);
+    for (qsizetype at = mark.length; at < bytes.size(); at += piece)
+        index->feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+    index->finish();
+    return index;
+}
+
+void compareIndexes(const DocumentIndex &actual, const DocumentIndex &expected)
+{
+    QCOMPARE(actual.length(), expected.length());
+    QCOMPARE(actual.segmentCount(), expected.segmentCount());
+    for (qsizetype i = 0; i < expected.segmentCount(); ++i) {
+        QCOMPARE(actual.segment(i).byteOffset, expected.segment(i).byteOffset);
+        QCOMPARE(actual.segment(i).start, expected.segment(i).start);
+        QCOMPARE(actual.segmentEndsLine(i), expected.segmentEndsLine(i));
+    }
+}
+
 } // namespace
 
 class TestPlainTextDocument : public QObject {
@@ -36,6 +59,11 @@ private slots:
     void index();
     void slices_data() { index_data(); }
     void slices();
+    void indexFedInPieces_data() { index_data(); }
+    void indexFedInPieces();
+    void indexGoesOnAfterAnEnd_data() { index_data(); }
+    void indexGoesOnAfterAnEnd();
+    void shortLinesTakeLittleIndex();
     void lineEnds_data();
     void lineEnds();
     void sliceOutsideTheText();
@@ -88,6 +116,9 @@ void TestPlainTextDocument::index_data()
         << utf16le(QString(maxChars - 1, u'a') + lone(0xD800) + lone(0xD801) + "b") << qsizetype(2);
     QTest::newRow("UTF-16 cut before the odd byte") << utf16be(QString(maxChars, u'a')) + 'x' << qsizetype(2);
     QTest::newRow("UTF-16 long line") << utf16le(QString(2 * maxChars + 1, u'a') + "\n") << qsizetype(4);
+    QTest::newRow("hard cases together") << QByteArray("\xEF\xBB\xBF"
+                                                       "a\r\n\xE2\x82\xAC\r\n\xF0\x9F\x98\x80\xC3\n\xFF\x80\r\r\n\n")
+                                         << qsizetype(6);
 }
 
 // The segments are the text's lines, cut where they are long, and the whole
@@ -142,6 +173,51 @@ void TestPlainTextDocument::slices()
             QCOMPARE(document.text(start, end - start), expected);
         }
     }
+}
+
+// However the bytes come in blocks, a character, a CR-LF or an invalid
+// sequence across a block's end is read as in one piece.
+void TestPlainTextDocument::indexFedInPieces()
+{
+    QFETCH(QByteArray, bytes);
+
+    const PlainTextDocument whole(bytes);
+    for (const qsizetype piece : {1, 2, 3, 5, 4096})
+        compareIndexes(*indexInPieces(bytes, piece), whole.index());
+}
+
+// A file that grows after its end was indexed: the index goes on as if the
+// bytes had all been there, even where the old end fell in a sequence.
+void TestPlainTextDocument::indexGoesOnAfterAnEnd()
+{
+    QFETCH(QByteArray, bytes);
+
+    const PlainTextDocument whole(bytes);
+    const qsizetype markLength = detectEncodingMark(bytes).length;
+    QList<qsizetype> ends;
+    for (qsizetype end = markLength; end <= bytes.size(); end += end < markLength + 24 ? 1 : 997)
+        ends.append(end);
+    for (qsizetype end = std::max(markLength, bytes.size() - 8); end <= bytes.size(); ++end)
+        ends.append(end);
+    for (const qsizetype end : ends) {
+        DocumentIndex index(detectEncodingMark(bytes));
+        index.feed(QByteArrayView(bytes).sliced(markLength, end - markLength));
+        index.finish();
+        index.feed(QByteArrayView(bytes).sliced(end));
+        index.finish();
+        compareIndexes(index, whole.index());
+    }
+}
+
+void TestPlainTextDocument::shortLinesTakeLittleIndex()
+{
+    constexpr qsizetype lines = 1 << 20;
+    SegmentIndex index;
+    for (qsizetype line = 0; line < lines; ++line)
+        index.append({line * 80, line * 79}, true);
+    QVERIFY2(index.memoryBytes() <= 3 * lines, qPrintable(QString::number(index.memoryBytes())));
+    QCOMPARE(index.at(lines - 1).byteOffset, (lines - 1) * 80);
+    QCOMPARE(index.find(79 * 1000 + 78), 1000);
 }
 
 void TestPlainTextDocument::lineEnds_data()

@@ -37,6 +37,9 @@ PlainTextView::PlainTextView(QWidget *parent)
 void PlainTextView::setDocument(PlainTextDocument document)
 {
     document_ = std::move(document);
+    knownSegments_ = document_.segmentCount();
+    pendingSelection_.reset();
+    message_.clear();
     rows_.reset(rowFormat());
     lastTop_.reset();
     top_ = {};
@@ -47,8 +50,47 @@ void PlainTextView::setDocument(PlainTextDocument document)
     updateScrollBars();
 }
 
+void PlainTextView::documentGrew()
+{
+    const qsizetype segments = document_.segmentCount();
+    // The last segment known so far may have grown; a shorter index
+    // (an unfinished sequence at the old end went on) is laid out anew.
+    if (segments < knownSegments_)
+        rows_.reset(rowFormat());
+    else
+        rows_.forget(knownSegments_ - 1);
+    knownSegments_ = segments;
+    lastTop_.reset();
+    updateScrollBars();
+    if (pendingSelection_ && !pendsSelection(pendingSelection_->start, pendingSelection_->length))
+        setSelection(pendingSelection_->start, pendingSelection_->length);
+    viewport()->update();
+}
+
+void PlainTextView::setProgress(std::optional<double> fraction)
+{
+    progress_ = fraction;
+    viewport()->update();
+}
+
+void PlainTextView::setMessage(const QString &message)
+{
+    message_ = message;
+    viewport()->update();
+}
+
+// Beyond the text so far, while the index goes on.
+bool PlainTextView::pendsSelection(qint64 start, qint64 length) const
+{
+    return std::max(start, start + length) > document_.length() && !document_.index().finished();
+}
+
 void PlainTextView::setSelection(qint64 start, qint64 length)
 {
+    if (pendsSelection(start, length)) {
+        pendingSelection_ = Selection{start, length};
+        return;
+    }
     const qint64 anchor = std::clamp<qint64>(start, 0, document_.length());
     caretPlaced_ = true;
     goalX_.reset();
@@ -135,6 +177,26 @@ void PlainTextView::paintEvent(QPaintEvent *event)
     }
     if (hasFocus() || caretPlaced_)
         painter.fillRect(caretRect(), palette().color(QPalette::Text));
+    paintProgress(painter);
+    paintMessage(painter);
+}
+
+void PlainTextView::paintProgress(QPainter &painter) const
+{
+    if (!progress_)
+        return;
+    constexpr int barHeight = 2;
+    const int width = int(std::clamp(*progress_, 0.0, 1.0) * viewport()->width());
+    painter.fillRect(0, 0, width, barHeight, palette().color(QPalette::Highlight));
+}
+
+void PlainTextView::paintMessage(QPainter &painter) const
+{
+    if (message_.isEmpty() || document_.length() > 0)
+        return;
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(textMargin, textMargin, -textMargin, -textMargin),
+                     Qt::AlignCenter | Qt::TextWordWrap, message_);
 }
 
 // The vertical scroll bar counts segments: a moved bar shows its segment
@@ -360,6 +422,7 @@ void PlainTextView::ensureCaretVisible()
 
 void PlainTextView::select(qint64 anchor, qint64 caret)
 {
+    pendingSelection_.reset();
     anchor = std::clamp<qint64>(anchor, 0, document_.length());
     caret = std::clamp<qint64>(caret, 0, document_.length());
     const bool changed = anchor != anchor_ || caret != caret_;

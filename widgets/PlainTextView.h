@@ -26,13 +26,26 @@ public:
     // Shows `document` from its top, the caret at its start.
     void setDocument(PlainTextDocument document);
     const PlainTextDocument &document() const { return document_; }
+    // The document's index has grown (or is complete): the scroll range
+    // follows, the screen stays where it is, and a selection asked for
+    // beyond the text so far is made once the text reaches it.
+    void documentGrew();
+    // While a document is indexed, a thin bar along the top shows how far
+    // (0 to 1); nothing when not set.
+    void setProgress(std::optional<double> fraction);
+    // A short message shown in the text area in place of an empty text;
+    // an empty string for none.
+    void setMessage(const QString &message);
+    QString message() const { return message_; }
 
     qint64 selectionStart() const { return std::min(anchor_, caret_); }
     qint64 selectionLength() const { return std::abs(caret_ - anchor_); }
     qint64 caretPosition() const { return caret_; }
     // Puts the anchor at `start` and the caret at `start + length`, both
     // kept within the text, and scrolls the caret into view. The caret is
-    // shown from then on, even while the view has no focus.
+    // shown from then on, even while the view has no focus. Where the text
+    // indexed so far ends before them, that is done when the index reaches
+    // them, unless the caret is moved before.
     void setSelection(qint64 start, qint64 length);
     QString selectedText() const;
     // Puts the selected characters on the clipboard, line ends as they are
@@ -93,6 +106,9 @@ private:
     void ensureCaretVisible();
 
     void select(qint64 anchor, qint64 caret);
+    bool pendsSelection(qint64 start, qint64 length) const;
+    void paintProgress(QPainter &painter) const;
+    void paintMessage(QPainter &painter) const;
     void moveCaret(qint64 position, bool extend) { select(extend ? anchor_ : position, position); }
     void moveCaretBy(Move move, bool extend);
     qint64 caretTarget(Move move) const;
@@ -113,4 +129,12 @@ private:
     QBasicTimer dragScroll_;     // while a drag selects beyond the top or bottom
     QPointF dragPoint_;
     int wheelAngle_ = 0; // turned but not scrolled yet
+    struct Selection {
+        qint64 start;
+        qint64 length;
+    };
+    std::optional<Selection> pendingSelection_; // beyond the text indexed so far
+    qsizetype knownSegments_ = 1;               // when the document last grew
+    std::optional<double> progress_;
+    QString message_;
 };

@@ -5,6 +5,8 @@
 #include "system/files/FileBytes.h"
 #include "system/files/FileNameCodec.h"
 #include "system/files/FileReader.h"
+#include "system/files/ReadAt.h"
+#include "widgets/PlainTextFile.h"
 #include "widgets/PlainTextView.h"
 #include "widgets/RtfView.h"
 #include "widgets/Twips.h"
@@ -13,10 +15,12 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QStackedLayout>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -36,13 +40,25 @@ QStringList localFiles(const QMimeData *data)
 
 RichTextBox::RichTextBox(QWidget *parent)
     : QWidget(parent)
-    , pages_(new QStackedLayout(this))
+    , pages_(new QStackedLayout)
     , plainText_(new PlainTextView(this))
     , rtf_(new RtfView(this))
+    , notice_(new QLabel(this))
 {
-    pages_->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(pages_);
+    column->addWidget(notice_);
     pages_->addWidget(plainText_);
     pages_->addWidget(rtf_);
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->setContentsMargins(4, 1, 4, 1);
+    notice_->hide();
+    connect(notice_, &QLabel::linkActivated, this, [this] {
+        if (plainFile_)
+            plainFile_->showNewBytes();
+    });
     setFocusProxy(plainText_);
     setAcceptDrops(true);
     // The views would take the drop for themselves otherwise.
@@ -50,34 +66,98 @@ RichTextBox::RichTextBox(QWidget *parent)
     rtf_->setAcceptDrops(false);
 }
 
+RichTextBox::~RichTextBox() = default;
+
 bool RichTextBox::setFilename(const QString &path)
 {
-    // Reading and indexing a file of gigabytes takes seconds.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     const QByteArray nativePath = FileNameCodec::encode(path);
-    const std::optional<RegularFile> file = openRegularFile(nativePath);
-    if (!file)
+    std::optional<OpenFile> opened = openRegularFile(nativePath);
+    if (!opened) {
+        showFailure(tr("This file cannot be opened."));
         return false;
-    FileReader reader(file->descriptor.get(), file->size);
-    char head[5];
-    if (isRtf(QByteArrayView(head, reader.readAt(0, head, sizeof head)))) {
-        // RTF is read a chunk at a time: only what it shows is kept.
-        rtf_->load([&reader](char *buffer, qsizetype capacity) { return reader.read(buffer, capacity); });
-        pages_->setCurrentWidget(rtf_);
-        plainText_->setDocument(PlainTextDocument());
-        setFocusProxy(rtf_);
+    }
+    char head[8];
+    const qint64 headBytes = readAt(opened->file.get(), 0, head, sizeof head);
+    if (headBytes < 0) {
+        showFailure(tr("This file cannot be read."));
+        return false;
+    }
+    if (isRtf(QByteArrayView(head, headBytes))) {
+        showRtf(*opened);
     } else {
-        std::optional<QByteArray> bytes = readFileBytes(nativePath);
-        if (!bytes)
-            return false;
-        plainText_->setDocument(PlainTextDocument(std::move(*bytes)));
-        pages_->setCurrentWidget(plainText_);
-        rtf_->clear();
-        setFocusProxy(plainText_);
+        showPlainText(std::make_unique<PlainTextFile>(std::move(*opened), nativePath));
     }
     filename_ = path;
     return true;
+}
+
+// RTF is read by its own reader, a chunk at a time: only what it shows is
+// kept.
+void RichTextBox::showRtf(const OpenFile &file)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    dropPlainText();
+    FileReader reader(file.file.get(), file.facts.st_size);
+    rtf_->load([&reader](char *buffer, qsizetype capacity) { return reader.read(buffer, capacity); });
+    pages_->setCurrentWidget(rtf_);
+    setFocusProxy(rtf_);
+}
+
+void RichTextBox::showPlainText(std::unique_ptr<PlainTextFile> file)
+{
+    plainFile_ = std::move(file);
+    connect(plainFile_.get(), &PlainTextFile::indexed, this, &RichTextBox::showIndexing);
+    connect(plainFile_.get(), &PlainTextFile::changed, this, &RichTextBox::showChange);
+    plainText_->setDocument(plainFile_->document());
+    pages_->setCurrentWidget(plainText_);
+    rtf_->clear();
+    setFocusProxy(plainText_);
+    showIndexing();
+    showChange();
+}
+
+void RichTextBox::showFailure(const QString &message)
+{
+    dropPlainText();
+    plainText_->setMessage(message);
+    pages_->setCurrentWidget(plainText_);
+    rtf_->clear();
+    setFocusProxy(plainText_);
+}
+
+// Stops indexing the plain-text file shown, if any, and empties its view.
+void RichTextBox::dropPlainText()
+{
+    plainFile_.reset();
+    plainText_->setDocument(PlainTextDocument());
+    plainText_->setProgress(std::nullopt);
+    notice_->hide();
+}
+
+void RichTextBox::showIndexing()
+{
+    plainText_->documentGrew();
+    plainText_->setProgress(plainFile_->indexing() ? std::optional(plainFile_->progress()) : std::nullopt);
+}
+
+void RichTextBox::showChange()
+{
+    switch (plainFile_->change()) {
+    case PlainTextFile::Change::None:
+        notice_->hide();
+        return;
+    case PlainTextFile::Change::Grown:
+        notice_->setText(tr("The file has grown. <a href=\"show\">Show the new lines</a>"));
+        break;
+    case PlainTextFile::Change::Changed:
+        notice_->setText(tr("The file has changed on disk; this is the text read before."));
+        break;
+    case PlainTextFile::Change::ReadFailed:
+        notice_->setText(tr("The file could not be read to its end."));
+        break;
+    }
+    notice_->show();
 }
 
 bool RichTextBox::showsRtf() const

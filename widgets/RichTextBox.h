@@ -3,7 +3,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+struct OpenFile;
+class PlainTextFile;
 class PlainTextView;
+class QLabel;
 class QStackedLayout;
 class RtfView;
 
@@ -16,8 +21,10 @@ class RtfView;
 //
 // An RTF file (it starts with "{\rtf") is shown with its formatting; any
 // other file as plain text, decoded as the content test decodes it, in a
-// view that lays out only what is on screen, so a file of any size opens as
-// fast as it can be read.
+// view that lays out only what is on screen and reads only the blocks it
+// shows. A plain-text file shows at once and is indexed in the background
+// (a thin bar tells how far); a line under the text tells when the file
+// changes while it is shown, and offers what was appended.
 class RichTextBox : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString filename READ filename WRITE setFilename)
@@ -29,10 +36,12 @@ class RichTextBox : public QWidget {
 
 public:
     explicit RichTextBox(QWidget *parent = nullptr);
+    ~RichTextBox() override;
 
     QString filename() const { return filename_; }
     // Loads the file at `path` (its text form; see FileNameCodec). A file
-    // that cannot be read leaves the area as it was; false then.
+    // that cannot be opened or read leaves a short message in the area;
+    // false then.
     bool setFilename(const QString &path);
 
     qlonglong SelStart() const;
@@ -60,6 +69,9 @@ public:
 
     bool showsRtf() const;
     PlainTextView *plainTextView() const { return plainText_; }
+    // The plain-text file shown, while one is.
+    PlainTextFile *plainTextFile() const { return plainFile_.get(); }
+    QLabel *notice() const { return notice_; }
     RtfView *rtfView() const { return rtf_; }
 
 signals:
@@ -73,10 +85,18 @@ protected:
 
 private:
     void select(qlonglong start, qlonglong length);
+    void showPlainText(std::unique_ptr<PlainTextFile> file);
+    void showRtf(const OpenFile &file);
+    void showFailure(const QString &message);
+    void dropPlainText();
+    void showIndexing();
+    void showChange();
 
     QStackedLayout *pages_;
     PlainTextView *plainText_;
     RtfView *rtf_;
+    QLabel *notice_;
+    std::unique_ptr<PlainTextFile> plainFile_;
     QString filename_;
     int rightMargin_ = 0;
 };

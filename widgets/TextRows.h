@@ -27,6 +27,8 @@ public:
     const RowFormat &format() const { return format_; }
     // Drops the kept layouts, for a new document or format.
     void reset(const RowFormat &format);
+    // Drops the kept layout of a segment that has changed.
+    void forget(qsizetype segment) { kept_.remove(segment); }
 
     std::shared_ptr<const SegmentLayout> layout(qsizetype segment) const;
 

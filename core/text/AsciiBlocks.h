@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // Sixteen bytes in one vector register (SSE2, NEON), through GCC's portable
 // vector extension, for the byte-wise work on text that must be quick:
 // lower-casing ASCII letters and looking for the bytes of a few characters.
@@ -31,6 +35,45 @@ bool anySet(Mask mask)
     std::uint64_t halves[2];
     std::memcpy(halves, &mask, blockSize);
     return (halves[0] | halves[1]) != 0;
+}
+
+// One bit a byte of a comparison's result, the first byte the lowest bit.
+template <class Mask>
+unsigned bitsOf(Mask mask)
+{
+#ifdef __SSE2__
+    return unsigned(_mm_movemask_epi8(reinterpret_cast<__m128i>(mask)));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < blockSize; ++i)
+        bits |= unsigned(mask[i] != 0) << i;
+    return bits;
+#endif
+}
+
+// The ASCII bytes at the start of [begin, end), sixteen at a time: calls
+// `use(const char *)` with the place of each `byte` among them, in order,
+// and returns where they end.
+template <class Use>
+const char *forEachInAscii(const char *begin, const char *end, char byte, Use &&use)
+{
+    const char *p = begin;
+    for (; end - p >= blockSize; p += blockSize) {
+        const Block block = loadBlock(p);
+        unsigned found = bitsOf(block == static_cast<unsigned char>(byte));
+        const unsigned high = bitsOf(block >= 0x80);
+        if (high != 0)
+            found &= (high & -high) - 1;
+        for (; found != 0; found &= found - 1)
+            use(p + __builtin_ctz(found));
+        if (high != 0)
+            return p + __builtin_ctz(high);
+    }
+    for (; p != end && static_cast<unsigned char>(*p) < 0x80; ++p) {
+        if (*p == byte)
+            use(p);
+    }
+    return p;
 }
 
 // Lower-cases the ASCII letters of a block, leaving the other bytes.

@@ -19,6 +19,7 @@ public:
     explicit ChunkDecoder(TextEncoding encoding);
 
     TextEncoding encoding() const { return encoding_; }
+    Utf8Decoder &utf8() { return utf8_; }
 
     template <class Sink>
     void feed(QByteArrayView bytes, Sink &sink)

@@ -11,6 +11,13 @@
 inline const char *skipAscii(const char *begin, const char *end)
 {
     constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    while (end - begin >= 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, begin, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) & highBits)
+            break;
+        begin += 32;
+    }
     while (end - begin >= 8) {
         std::uint64_t word;
         std::memcpy(&word, begin, sizeof word);
@@ -33,6 +40,8 @@ public:
     void feed(QByteArrayView bytes, Sink &sink);
     template <class Sink>
     void finish(Sink &sink);
+    // No sequence is waiting for more bytes.
+    bool idle() const { return missing_ == 0; }
 
 private:
     // What a lead byte promises; `continuations` is 0 for a byte that

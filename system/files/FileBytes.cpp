@@ -2,6 +2,8 @@
 
 #include "system/files/FileDescriptor.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -35,15 +37,21 @@ bool readRest(int fd, QByteArray &bytes, qint64 limit)
     }
 }
 
-// The file at `nativePath` when it is a regular file, opened without ever
-// blocking, with its status.
-std::optional<std::pair<FileDescriptor, struct stat>> openWithStatus(const QByteArray &nativePath)
+constexpr int fileFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// Opens each folder of the path in the one before it, so that no call
+// sees more than one name.
+FileDescriptor openByFolders(const QByteArray &nativePath)
 {
-    FileDescriptor file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    struct stat facts;
-    if (!file.isOpen() || ::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
-        return std::nullopt;
-    return std::make_pair(std::move(file), facts);
+    const QList<QByteArray> names = nativePath.split('/');
+    FileDescriptor folder(::open(nativePath.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (qsizetype i = 0; folder.isOpen() && i + 1 < names.size(); ++i) {
+        if (!names[i].isEmpty())
+            folder = FileDescriptor(::openat(folder.get(), names[i].constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (!folder.isOpen())
+        return {};
+    return FileDescriptor(::openat(folder.get(), names.constLast().constData(), fileFlags));
 }
 
 std::optional<QByteArray> readOpenFile(const FileDescriptor &file, const struct stat &facts, qint64 maxBytes)
@@ -62,31 +70,34 @@ std::optional<QByteArray> readOpenFile(const FileDescriptor &file, const struct 
 
 } // namespace
 
+std::optional<OpenFile> openRegularFile(const QByteArray &nativePath)
+{
+    FileDescriptor file(::open(nativePath.constData(), fileFlags));
+    if (!file.isOpen() && errno == ENAMETOOLONG)
+        file = openByFolders(nativePath);
+    struct stat facts;
+    if (!file.isOpen() || ::fstat(file.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
+        return std::nullopt;
+    return OpenFile{std::move(file), facts};
+}
+
 std::optional<QByteArray> readFileBytes(const QByteArray &nativePath, qint64 maxBytes)
 {
-    const auto opened = openWithStatus(nativePath);
+    const auto opened = openRegularFile(nativePath);
     if (!opened)
         return std::nullopt;
-    return readOpenFile(opened->first, opened->second, maxBytes);
+    return readOpenFile(opened->file, opened->facts, maxBytes);
 }
 
 std::optional<QByteArray> readSmallFile(const QByteArray &nativePath, qint64 maxBytes)
 {
-    const auto opened = openWithStatus(nativePath);
-    if (!opened || opened->second.st_size > maxBytes)
+    const auto opened = openRegularFile(nativePath);
+    if (!opened || opened->facts.st_size > maxBytes)
         return std::nullopt;
     // A file that tells no size (as in /proc) is read to its end: one byte
     // more tells one past the limit.
-    std::optional<QByteArray> bytes = readOpenFile(opened->first, opened->second, maxBytes + 1);
+    std::optional<QByteArray> bytes = readOpenFile(opened->file, opened->facts, maxBytes + 1);
     if (bytes && bytes->size() > maxBytes)
         return std::nullopt;
     return bytes;
-}
-
-std::optional<RegularFile> openRegularFile(const QByteArray &nativePath)
-{
-    auto opened = openWithStatus(nativePath);
-    if (!opened)
-        return std::nullopt;
-    return RegularFile{std::move(opened->first), qint64(opened->second.st_size)};
 }

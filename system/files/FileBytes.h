@@ -7,6 +7,19 @@
 #include <limits>
 #include <optional>
 
+#include <sys/stat.h>
+
+struct OpenFile {
+    FileDescriptor file;
+    struct stat facts;
+};
+
+// The regular file at `nativePath`, opened for reading without ever
+// blocking, with its status; nothing for a FIFO, socket or device, or a
+// file that cannot be opened. A path longer than the system takes whole is
+// opened folder by folder.
+std::optional<OpenFile> openRegularFile(const QByteArray &nativePath);
+
 // The whole content of a regular file (file system bytes for the path),
 // read without ever blocking on it: a FIFO, socket or device is refused.
 // A file that grows while it is read is read as far as the size it had
@@ -19,11 +32,3 @@ std::optional<QByteArray> readFileBytes(const QByteArray &nativePath,
 // The whole content of a regular file of at most `maxBytes`, read as
 // readFileBytes reads; nothing for a larger file, which is not read.
 std::optional<QByteArray> readSmallFile(const QByteArray &nativePath, qint64 maxBytes);
-
-// A regular file opened for reading as readFileBytes opens it, and the
-// size it had then, for reading it a chunk at a time.
-struct RegularFile {
-    FileDescriptor descriptor;
-    qint64 size;
-};
-std::optional<RegularFile> openRegularFile(const QByteArray &nativePath);

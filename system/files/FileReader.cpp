@@ -1,22 +1,8 @@
 #include "system/files/FileReader.h"
 
+#include "system/files/ReadAt.h"
+
 #include <algorithm>
-#include <cerrno>
-
-#include <unistd.h>
-
-namespace {
-
-ssize_t preadRetrying(int fd, char *buffer, qsizetype count, qint64 offset)
-{
-    ssize_t got;
-    do {
-        got = ::pread(fd, buffer, size_t(count), off_t(offset));
-    } while (got < 0 && errno == EINTR);
-    return got;
-}
-
-} // namespace
 
 FileReader::FileReader(int fd, qint64 size, const std::atomic<bool> *cancelled)
     : fd_(fd)
@@ -37,7 +23,7 @@ qsizetype FileReader::read(char *buffer, qsizetype capacity)
         // written faster than it is read would never end otherwise.
         const qsizetype wanted =
             size_ > 0 ? qsizetype(std::min<qint64>(capacity - total, size_ - offset_)) : capacity - total;
-        const ssize_t got = preadRetrying(fd_, buffer + total, wanted, offset_);
+        const qint64 got = ::readAt(fd_, offset_, buffer + total, wanted);
         if (got <= 0) {
             failed_ = got < 0;
             atEnd_ = true;
@@ -54,7 +40,7 @@ qsizetype FileReader::read(char *buffer, qsizetype capacity)
 
 qsizetype FileReader::readAt(qint64 offset, char *buffer, qsizetype capacity)
 {
-    const ssize_t got = preadRetrying(fd_, buffer, capacity, offset);
+    const qint64 got = ::readAt(fd_, offset, buffer, capacity);
     failed_ = failed_ || got < 0;
     return got < 0 ? 0 : got;
 }
