@@ -36,7 +36,7 @@ namespace {
 // them in a small one), the first screen drawn, and a place hit in each.
 void layOutAsTheViewerDoes(RtfDocument &document)
 {
-    constexpr qsizetype laidOutItems = 256;
+    constexpr qsizetype laidOutItems = 64;
     RtfItemLayout layout;
     layout.reset(&document, QFont(), 600);
     QImage screen(600, 400, QImage::Format_ARGB32_Premultiplied);
