@@ -99,7 +99,8 @@ void RichTextBox::showRtf(const OpenFile &file)
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     dropPlainText();
     FileReader reader(file.file.get(), file.facts.st_size);
-    rtf_->load([&reader](char *buffer, qsizetype capacity) { return reader.read(buffer, capacity); });
+    rtf_->load([&reader](char *buffer, qsizetype capacity) { return reader.read(buffer, capacity); },
+               file.facts.st_size);
     pages_->setCurrentWidget(rtf_);
     setFocusProxy(rtf_);
 }

@@ -60,17 +60,17 @@ void RtfView::load(const QByteArray &bytes)
         std::memcpy(buffer, bytes.constData() + given, size_t(length));
         given += length;
         return length;
-    });
+    }, bytes.size());
 }
 
-void RtfView::load(const RtfTokenizer::ChunkReader &read)
+void RtfView::load(const RtfTokenizer::ChunkReader &read, qint64 size)
 {
     Utf8ByteOffsets byteOffsets;
     RtfReadResult result = readRtf([&](char *buffer, qsizetype capacity) {
         const qsizetype length = read(buffer, capacity);
         byteOffsets.feed(QByteArrayView(buffer, std::max<qsizetype>(length, 0)));
         return length;
-    });
+    }, size);
     byteOffsets.finish();
     document_ = std::make_unique<RtfDocument>(std::move(result.document));
     byteOffsets_ = std::move(byteOffsets);

@@ -30,9 +30,9 @@ public:
     ~RtfView() override;
 
     // Shows the document read from RTF, from its start: all of `bytes`, or
-    // what `read` gives chunk by chunk.
+    // what `read` gives chunk by chunk, of `size` bytes if known.
     void load(const QByteArray &bytes);
-    void load(const RtfTokenizer::ChunkReader &read);
+    void load(const RtfTokenizer::ChunkReader &read, qint64 size = 0);
     // Shows an empty document.
     void clear() { load(QByteArray()); }
     const RtfDocument &document() const { return *document_; }

@@ -126,9 +126,10 @@ void RtfDocument::finish(RtfSourceMap sources)
                 pairs_.add(item.position + unit++);
         }
     }
+    // A QList squeezes by copying into a new block, holding both for a
+    // moment; the room it would give back was never written, so it costs
+    // address space only. A QString shrinks where it is.
     content_.text.squeeze();
-    content_.runs.squeeze();
-    content_.items.squeeze();
 }
 
 // The block the cursor is in takes the paragraph's formats.

@@ -11,12 +11,13 @@ bool isEmptyParagraph(const RtfDocument::Item &item)
 
 } // namespace
 
-RtfDocumentAreas::RtfDocumentAreas(RtfDocument &document)
+RtfDocumentAreas::RtfDocumentAreas(RtfDocument &document, qint64 sizeHint)
     : document_(document)
 {
     Part &body = parts_[int(RtfArea::Body)];
     body.builder = std::make_unique<RtfDocumentBuilder>(document, body.content, RtfDocumentBuilder::Style::Plain,
                                                         tableBudget_);
+    body.builder->reserveFor(sizeHint);
     current_ = body.builder.get();
 }
 

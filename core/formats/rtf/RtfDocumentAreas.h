@@ -18,7 +18,8 @@ enum class RtfArea { Body, Header, Footnotes, Endnotes, Footer };
 // order of RtfArea: headers above the body, notes and footers after it.
 class RtfDocumentAreas {
 public:
-    explicit RtfDocumentAreas(RtfDocument &document);
+    // `sizeHint`: the size of the file, for the body's room.
+    RtfDocumentAreas(RtfDocument &document, qint64 sizeHint);
     ~RtfDocumentAreas();
 
     RtfDocumentBuilder &builder() { return *current_; }

@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 
+#include <limits>
+
 namespace {
 
 // Paragraphs mostly share a few formats: these many recent ones are looked
@@ -25,6 +27,18 @@ RtfDocumentBuilder::RtfDocumentBuilder(RtfDocument &document, RtfDocument::Conte
 }
 
 RtfDocumentBuilder::~RtfDocumentBuilder() = default;
+
+void RtfDocumentBuilder::reserveFor(qint64 bytes)
+{
+    // Plain text of a few words between format changes, as long documents are.
+    constexpr qint64 bytesPerRun = 16;
+    constexpr qint64 bytesPerParagraph = 64;
+    const qint64 characters = std::min<qint64>(bytes, std::numeric_limits<int>::max() / 2);
+    content_.text.reserve(characters);
+    content_.runs.reserve(characters / bytesPerRun);
+    content_.items.reserve(characters / bytesPerParagraph);
+    sources_.reserve(characters / bytesPerRun);
+}
 
 void RtfDocumentBuilder::setCharFormat(int format)
 {

@@ -34,6 +34,11 @@ public:
     RtfDocumentBuilder(RtfDocument &document, RtfDocument::Content &content, Style style, RtfTableBudget &tableBudget);
     ~RtfDocumentBuilder();
 
+    // Makes room for what a file of `bytes` bytes may hold: no more
+    // characters than bytes, and far fewer runs. What is never filled takes
+    // address space only.
+    void reserveFor(qint64 bytes);
+
     // The format of the characters appended from now on: one of the
     // document's character formats.
     void setCharFormat(int format);

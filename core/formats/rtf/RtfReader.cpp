@@ -26,10 +26,10 @@ constexpr int maxUnicodeSkip = 64;
 
 class Reader {
 public:
-    Reader(RtfTokenizer tokenizer, RtfDocument &document)
+    Reader(RtfTokenizer tokenizer, RtfDocument &document, qint64 sizeHint)
         : tokenizer_(std::move(tokenizer))
         , document_(document)
-        , areas_(document)
+        , areas_(document, sizeHint)
         , destinations_(areas_)
         , groups_(1)
     {
@@ -620,10 +620,10 @@ bool isRtf(QByteArrayView bytes)
 
 namespace {
 
-RtfReadResult readTokens(RtfTokenizer tokenizer)
+RtfReadResult readTokens(RtfTokenizer tokenizer, qint64 sizeHint)
 {
     RtfDocument document;
-    RtfReadResult result = Reader(std::move(tokenizer), document).read();
+    RtfReadResult result = Reader(std::move(tokenizer), document, sizeHint).read();
     result.document = std::move(document);
     return result;
 }
@@ -632,10 +632,10 @@ RtfReadResult readTokens(RtfTokenizer tokenizer)
 
 RtfReadResult readRtf(QByteArrayView bytes)
 {
-    return readTokens(RtfTokenizer(bytes));
+    return readTokens(RtfTokenizer(bytes), bytes.size());
 }
 
-RtfReadResult readRtf(const RtfTokenizer::ChunkReader &read)
+RtfReadResult readRtf(const RtfTokenizer::ChunkReader &read, qint64 sizeHint)
 {
-    return readTokens(RtfTokenizer(read));
+    return readTokens(RtfTokenizer(read), sizeHint);
 }

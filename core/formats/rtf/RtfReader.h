@@ -32,6 +32,9 @@ bool isRtf(QByteArrayView bytes);
 // text.
 RtfReadResult readRtf(QByteArrayView bytes);
 // The same for input read chunk by chunk, which is never all in memory.
-RtfReadResult readRtf(const RtfTokenizer::ChunkReader &read);
+// `sizeHint`: the input's size, if known, for which room is made at once
+// rather than as the document grows (growing a block copies it, and the
+// copy and the block are both held for a moment).
+RtfReadResult readRtf(const RtfTokenizer::ChunkReader &read, qint64 sizeHint = 0);
 
 constexpr int maxRtfGroupDepth = 1024;

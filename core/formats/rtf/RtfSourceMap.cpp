@@ -59,8 +59,6 @@ void RtfSourceMap::append(const RtfSourceMap &part, int shift)
 void RtfSourceMap::finish(int documentEnd)
 {
     documentEnd_ = documentEnd;
-    for (Part &part : parts_)
-        part.runs.squeeze();
 }
 
 RtfSourceMap RtfSourceMap::joined(std::vector<std::pair<RtfSourceMap, int>> parts, int documentEnd)

@@ -47,6 +47,9 @@ public:
     // from one byte each, from `fileByteOffset` on.
     void addRun(int documentPosition, qint64 fileByteOffset, int length);
 
+    // Room for `runs` runs.
+    void reserve(qsizetype runs) { parts_.back().runs.reserve(runs); }
+
     // While reading: the bytes up to the next character went to another
     // part of the document, so no run may span them.
     void breakRun() { runBroken_ = true; }
