@@ -2,6 +2,7 @@
 // places as a layout of the whole document, hit tests, moves of the
 // caret across paragraphs and tables, wrapping, and large documents.
 #include "core/formats/rtf/RtfReader.h"
+#include "core/formats/rtf/RtfTableBuilder.h"
 #include "widgets/LazyDocumentLayout.h"
 #include "widgets/RtfView.h"
 
@@ -91,6 +92,7 @@ private slots:
     void selectsAndCopiesPlainText();
     void wrapsAtFixedWidthAndAtTheEdge();
     void widensForATableWiderThanThePage();
+    void caretShowsInALongTable();
     void largeDocumentLaysOutLittle();
     void scrollingUpKeepsTheShownTextInPlace();
 };
@@ -240,6 +242,27 @@ void TestRtfView::widensForATableWiderThanThePage()
     view->setSelection(5, 0); // in the last cell
     QVERIFY(view->horizontalScrollBar()->value() > 0);
     QVERIFY(view->viewport()->rect().contains(view->caretRect().center()));
+}
+
+// A table longer than one QTextTable holds goes on in more of them, in one
+// item laid out a table at a time: a caret placed near its end shows, and
+// the scroll range has grown to it.
+void TestRtfView::caretShowsInALongTable()
+{
+    QByteArray rtf("{\\rtf1\\ansi before\\par ");
+    const int rows = RtfTableBuilder::maxCellsPerTable; // two cells a row: two tables and more
+    for (int row = 0; row < rows; ++row)
+        rtf += "\\trowd\\cellx1500\\cellx3000\\intbl a" + QByteArray::number(row) + "\\cell b\\cell\\row ";
+    const auto view = shownView(rtf + "\\pard after\\par}");
+    const QString text = view->document().plainText();
+    const int target = int(text.indexOf(QStringLiteral("a%1").arg(rows - 5)));
+    view->setSelection(target, 0);
+    view->viewport()->repaint();
+    QVERIFY(view->verticalScrollBar()->value() > 0);
+    QVERIFY(view->verticalScrollBar()->value() <= view->verticalScrollBar()->maximum());
+    const QRect caret = view->caretRect();
+    QVERIFY(view->viewport()->rect().contains(caret.center()));
+    QCOMPARE(view->positionAt(QPointF(caret.center()) + QPointF(1, 0)), target);
 }
 
 // 200,000 paragraphs: only what is shown is laid out, the caret still goes

@@ -376,8 +376,7 @@ void RtfView::ensureCaretVisible()
         top_ = {item, caret.top() - layout_.top(item)};
         if (caret.top() >= screenTop())
             moveTopBy(caret.height() - visible);
-        QScopedValueRollback setting(settingScrollBar_, true);
-        verticalScrollBar()->setValue(scrollBarValue(screenTop()));
+        updateScrollBars(); // the items just laid out changed the range
         viewport()->update();
     }
     QScrollBar *horizontal = horizontalScrollBar();
@@ -420,8 +419,15 @@ void RtfView::drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QR
     painter.setClipRect(context.clip);
     shown.documentLayout()->draw(&painter, context);
     painter.restore();
+    remeasureTable(item);
+}
+
+// Drawing a table item, or asking for a place in it, lays out more of its
+// tables, which changes its height.
+void RtfView::remeasureTable(qsizetype item)
+{
     if (document_->isTable(item))
-        layout_.layOut(item); // drawing laid out more of its tables, which may change its height
+        layout_.layOut(item);
 }
 
 // The place where a table starts is also the end of the paragraph before
@@ -458,6 +464,7 @@ QRectF RtfView::caretRectInContent(int position)
             line = lines->lineAt(lines->lineCount() - 1);
         caret = QRectF(blockRect.left() + line.cursorToX(inBlock), blockRect.top() + line.y(), 1, line.height());
     }
+    remeasureTable(item);
     return caret.translated(0, layout_.top(item) - layout_.boxTopInDocument(item));
 }
 
@@ -479,6 +486,7 @@ int RtfView::positionAtContent(QPointF point)
         inDocument.setY(std::clamp(inDocument.y(), top, std::max(top, bottom - 1)));
     }
     const int hit = start + shown.documentLayout()->hitTest(inDocument, Qt::FuzzyHit);
+    remeasureTable(item);
     return std::clamp(hit, firstCaretPosition(item), lastCaretPosition(item));
 }
 

@@ -94,6 +94,7 @@ private:
     void moveTopBy(qreal pixels);
     void ensureCaretVisible();
     void drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QRect &exposed);
+    void remeasureTable(qsizetype item);
 
     int lastPosition() const { return document_->characterCount() - 1; }
     qsizetype caretItem(int position) const;

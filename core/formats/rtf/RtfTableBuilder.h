@@ -34,7 +34,7 @@ class QTextTable;
 // cells dropped, which the small reserve keeps small. A table of more than
 // maxCellsPerTable cells goes on in a new table right after it, so that
 // neither cost grows with the length of a table, nor the time a view takes
-// to lay out the table it shows (some 60 µs a cell). All tables of a document
+// to lay out the table it shows (some 100 to 200 µs a cell). All tables of a document
 // together hold at most maxCells cells, reserve included: past that, the
 // tables close and the builder is flattened, and the reader goes on with
 // table content as plain text. Merging cells and splitting columns take
@@ -52,7 +52,7 @@ class RtfTableBuilder {
 public:
     static constexpr int maxColumns = 64;
     static constexpr int reserveCells = 256;
-    static constexpr int maxCellsPerTable = 1024;
+    static constexpr int maxCellsPerTable = 512;
     static constexpr qint64 maxCells = 500000;
     static constexpr int maxDepth = 3;
     static constexpr int maxRowsForNewEdges = 8;
