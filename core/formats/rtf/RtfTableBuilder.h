@@ -9,6 +9,14 @@
 
 class QTextTable;
 
+// What all tables of a document may still take, shared by the builders of
+// its tables.
+struct RtfTableBudget {
+    qint64 cellsLeft;
+    qint64 mergedCellsLeft;
+    bool flattened = false;
+};
+
 // Lays the rows of RTF tables out as QTextTables, one cell after another,
 // tables inside cells up to maxDepth deep.
 //
@@ -34,20 +42,12 @@ class QTextTable;
 // cells dropped, which the small reserve keeps small. A table of more than
 // maxCellsPerTable cells goes on in a new table right after it, so that
 // neither cost grows with the length of a table, nor the time a view takes
-// to lay out the table it shows (some 100 to 200 µs a cell). All tables of a document
-// together hold at most maxCells cells, reserve included: past that, the
-// tables close and the builder is flattened, and the reader goes on with
-// table content as plain text. Merging cells and splitting columns take
+// to lay out the table it shows (some 100 to 200 µs a cell). All tables
+// of a document together hold at most maxCells cells, reserve included:
+// past that, the tables close and the builder is flattened, and the reader
+// goes on with table content as plain text. Merging cells and splitting columns take
 // time in proportion to the table's cells: all of them together may cost
 // at most maxMergedCells, past which cells stay apart.
-// What all tables of a document may still take, shared by the builders of
-// its tables.
-struct RtfTableBudget {
-    qint64 cellsLeft;
-    qint64 mergedCellsLeft;
-    bool flattened = false;
-};
-
 class RtfTableBuilder {
 public:
     static constexpr int maxColumns = 64;
