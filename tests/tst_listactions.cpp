@@ -82,7 +82,7 @@ void TestListActions::optionsMenuKeepsItsItemsBeforeTheNewOnes()
     QVERIFY(!form.mnuFileOp[4]->isVisible());
 
     QVERIFY(items[3]->isSeparator());
-    const QList<std::pair<QString, QString>> added{{"mnuLVPopupCopyPath", "Copy &path"},
+    const QList<std::pair<QString, QString>> added{{"mnuLVPopupCopyPath", "&Copy path"},
                                                    {"mnuLVPopupOpenFolder", "Open containing &folder"},
                                                    {"mnuLVPopupSaveAs", "Save results &as\u2026"}};
     for (qsizetype i = 0; i < added.size(); ++i) {
