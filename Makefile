@@ -23,11 +23,12 @@ THREAD_SANITIZE_DIR ?= build-tsan
 SANITIZER_FLAGS := -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
 # fonts-liberation2 is what fontconfig gives for the faces metafiles name
 # most (Times New Roman, Arial, Courier New): fonts of the same widths, so
-# that their texts keep their places.
+# that their texts keep their places. fonts-wine brings Tahoma and Symbol,
+# which the program loads from its folder.
 PACKAGES := build-essential cmake ninja-build qt6-base-dev qt6-svg-dev \
             qt6-image-formats-plugins libglib2.0-dev libgl-dev pkg-config python3 \
             dbus-daemon shared-mime-info librsvg2-bin dpkg-dev desktop-file-utils appstream \
-            fonts-liberation2
+            fonts-liberation2 fonts-wine
 BENCH_PACKAGES := ripgrep libglib2.0-bin
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 SCREENSHOT_PACKAGES := xvfb openbox x11-utils

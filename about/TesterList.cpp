@@ -9,7 +9,10 @@ TesterList::TesterList(QWidget *parent)
     : QTreeWidget(parent)
 {
     setUpReportView(*this);
+    // Track-select: the row under the pointer becomes the selected one, so
+    // that the right-button menu acts on the row the user points at.
     setMouseTracking(true);
+    connect(this, &QAbstractItemView::entered, this, &QAbstractItemView::setCurrentIndex);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { emit ColumnClick(column + 1); });
 }
 

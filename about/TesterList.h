@@ -3,9 +3,9 @@
 #include <QTreeWidget>
 
 // The about window's list of testers: a report list whose sort column is
-// a property, as the result list's is. A right-button press does not
-// select the row under the pointer; the window's menu acts on the row
-// selected before.
+// a property, as the result list's is. Pointing at a row selects it; a
+// right-button press does not, and the window's menu acts on the row
+// selected.
 class TesterList : public QTreeWidget {
     Q_OBJECT
     Q_PROPERTY(int SortKey READ SortKey WRITE setSortKey)

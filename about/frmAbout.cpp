@@ -286,10 +286,10 @@ void frmAbout::Commandbtn_Click(int Index)
         QDialog::reject();
         break;
     case 1:
-        Search1::runFile(QStringLiteral("mailto:") + Author::mail);
+        Search1::openAddress(QStringLiteral("mailto:") + Author::mail, this);
         break;
     case 2:
-        Search1::runFile(Author::web);
+        Search1::openAddress(Author::web, this);
         break;
     default:
         break;
@@ -326,8 +326,8 @@ void frmAbout::mnuEmail_Click()
 {
     if (ListView1->selectedItems().isEmpty())
         return;
-    Search1::runFile(QStringLiteral("mailto:") + selectedTesterColumn(1)
-                     + QStringLiteral("?subject=Email from Tarn Finder"));
+    Search1::openAddress(
+        QStringLiteral("mailto:") + selectedTesterColumn(1) + QStringLiteral("?subject=Email from Tarn Finder"), this);
 }
 
 void frmAbout::mnuWeb_Click()
@@ -335,5 +335,5 @@ void frmAbout::mnuWeb_Click()
     const QString web = selectedTesterColumn(2);
     if (web.trimmed().isEmpty())
         return;
-    Search1::runFile(web);
+    Search1::openAddress(web, this);
 }

@@ -1,4 +1,5 @@
 #include "mainwindow/Form1.h"
+#include "system/program/ApplicationFonts.h"
 #include "system/program/InstanceLock.h"
 #include "system/walk/FolderReader.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     // on X11 the window class is the application name, "Tarn Finder".
     QGuiApplication::setDesktopFileName(QStringLiteral(TARN_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/tarn-finder.svg")));
+    ApplicationFonts::load();
     // Held until the program ends, so that a later copy knows of this one.
     const InstanceLock instanceLock;
     FolderReader::raiseOpenFileLimit();

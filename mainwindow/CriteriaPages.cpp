@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
@@ -55,6 +56,9 @@ QWidget *Form1::createLocationPage(QWidget *parent)
     Label2->setBuddy(txtDrive);
     txtDrive->setEditable(true);
     txtDrive->setInsertPolicy(QComboBox::NoInsert);
+    // Inline completion would append a remembered folder to what the user
+    // typed, selected, and Enter would then search that folder instead.
+    txtDrive->completer()->setCompletionMode(QCompleter::PopupCompletion);
     Twips::place(txtDrive, 1200, 780, 2895, 315);
     cmdBrowse = named(new QPushButton(QStringLiteral("..."), page), QStringLiteral("cmdBrowse"));
     cmdBrowse->setToolTip(QStringLiteral("Browse for drive and directory"));

@@ -6,6 +6,7 @@
 #include "system/walk/DirList.h"
 #include "system/walk/FileList.h"
 #include "widgets/AnimationControl.h"
+#include "widgets/ComboArrowStyle.h"
 #include "widgets/Controls.h"
 #include "widgets/FileOperationDialogs.h"
 #include "widgets/ListView.h"
@@ -103,6 +104,11 @@ void Form1::createControls()
     TabPic[1] = createStringSearchPage(Picture1);
     TabPic[2] = createSizePage(Picture1);
     TabPic[3] = createDatePage(Picture1);
+    // The unit box is designed too narrow for "bytes" beside this style's
+    // wide arrow.
+    auto *comboStyle = new ComboArrowStyle(this);
+    for (QComboBox *box : {txtDrive, cboSize, cboSUnit})
+        box->setStyle(comboStyle);
 
     Frame1 = named(new QGroupBox(client), QStringLiteral("Frame1"));
     Twips::place(Frame1, 4980, 240, 1455, 2172);

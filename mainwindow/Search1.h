@@ -6,7 +6,6 @@
 
 class FileOperationService;
 class QComboBox;
-class QObject;
 class QWidget;
 class frmView;
 
@@ -31,8 +30,13 @@ void appendDriveEntries(QComboBox *lookIn, QString driveStrings);
 void listDrives(QComboBox &txtDrive);
 
 // Opens a file's full path with the default application for its type, or
-// a "mailto:" or web address with the one for its scheme.
-void runFile(const QString &target);
+// a "mailto:" or web address with the one for its scheme. False when no
+// application took it.
+bool runFile(const QString &target);
+
+// Opens a "mailto:" or web address as runFile does, and tells the user in
+// a message owned by `owner` when nothing can open it.
+void openAddress(const QString &address, QWidget *owner);
 
 // Opens a file in the user's text editor, the path as one argument.
 void runWithTextEditor(const QString &path);
@@ -43,8 +47,9 @@ void showProperties(const QString &path, QWidget *owner);
 
 // Asks the file manager to show the files, selected in their folders, in
 // one request; when none answers, opens each distinct folder holding them
-// with the desktop's default application for folders.
-void showInFolders(const QStringList &paths, QObject *context);
+// with the desktop's default application for folders, and names in a
+// message owned by `owner` the folders that nothing could open.
+void showInFolders(const QStringList &paths, QWidget *owner);
 
 // The request flags: deleted files stay recoverable in the trash.
 quint32 getOpFlags();

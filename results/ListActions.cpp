@@ -29,7 +29,7 @@ void Form1::createListActionItems()
 {
     mnuLVPopup->addSeparator();
     mnuLVPopupCopyPath =
-        named(mnuLVPopup->addAction(QStringLiteral("Copy &path")), QStringLiteral("mnuLVPopupCopyPath"));
+        named(mnuLVPopup->addAction(QStringLiteral("&Copy path")), QStringLiteral("mnuLVPopupCopyPath"));
     // The list itself takes the key (see ListView::CopyKey); bound to the
     // menu alone, the shortcut is only shown beside the item.
     mnuLVPopupCopyPath->setShortcut(QKeySequence::Copy);

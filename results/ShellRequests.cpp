@@ -7,6 +7,7 @@
 #include "system/files/FileNameCodec.h"
 #include "widgets/PropertiesDialog.h"
 
+#include <QMessageBox>
 #include <QRegularExpression>
 
 namespace Search1 {
@@ -19,14 +20,28 @@ bool isUri(const QString &target)
     return scheme.match(target).hasMatch();
 }
 
+// GIO shows nothing when no application takes a target, where the
+// desktop itself would say so.
+void tellNothingOpens(QWidget *owner, const QStringList &targets)
+{
+    QMessageBox::information(
+        owner, QStringLiteral("Tarn Finder"),
+        QStringLiteral("No application is set up to open %1.").arg(targets.join(QStringLiteral(", "))));
+}
+
 } // namespace
 
-void runFile(const QString &target)
+bool runFile(const QString &target)
 {
     if (isUri(target))
-        DesktopLaunch::openUri(target);
-    else
-        DesktopLaunch::openFile(FileNameCodec::encode(target));
+        return DesktopLaunch::openUri(target);
+    return DesktopLaunch::openFile(FileNameCodec::encode(target));
+}
+
+void openAddress(const QString &address, QWidget *owner)
+{
+    if (!runFile(address))
+        tellNothingOpens(owner, {address});
 }
 
 void runWithTextEditor(const QString &path)
@@ -41,14 +56,14 @@ void showProperties(const QString &path, QWidget *owner)
                                     [nativePath, owner] { (new PropertiesDialog(nativePath, owner))->show(); });
 }
 
-void showInFolders(const QStringList &paths, QObject *context)
+void showInFolders(const QStringList &paths, QWidget *owner)
 {
     if (paths.isEmpty())
         return;
     QList<QByteArray> nativePaths;
     for (const QString &path : paths)
         nativePaths.append(FileNameCodec::encode(path));
-    FileManager::showItems(nativePaths, context, [nativePaths] {
+    FileManager::showItems(nativePaths, owner, [nativePaths, owner] {
         QList<QByteArray> folders;
         for (const QByteArray &path : nativePaths) {
             const QByteArray folder = PathText::parentFolder(path);
@@ -56,8 +71,13 @@ void showInFolders(const QStringList &paths, QObject *context)
                 folders.append(folder);
         }
         // A folder opens like a file, with the application for its type.
-        for (const QByteArray &folder : folders)
-            DesktopLaunch::openFile(folder);
+        QStringList unopened;
+        for (const QByteArray &folder : folders) {
+            if (!DesktopLaunch::openFile(folder))
+                unopened.append(FileNameCodec::displayText(FileNameCodec::decode(folder)));
+        }
+        if (!unopened.isEmpty())
+            tellNothingOpens(owner, unopened);
     });
 }
 

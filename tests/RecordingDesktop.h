@@ -20,18 +20,18 @@ public:
         QVERIFY(QDir().mkpath(data + "/applications"));
         QVERIFY(QDir().mkpath(config));
         log_ = home_.path() + "/launches.log";
-        const QString recorder = home_.path() + "/recorder";
-        QFile script(recorder);
+        recorder_ = home_.path() + "/recorder";
+        QFile script(recorder_);
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nrole=$1; shift\nfor a in \"$@\"; do printf '%s %s\\n' \"$role\" \"$a\" >> \""
                      + QFile::encodeName(log_) + "\"; done\n");
         script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        writeEntry(data, recorder, "viewer", "%f", "image/png;text/plain;");
-        writeEntry(data, recorder, "editor", "%f", "image/png;text/plain;");
-        writeEntry(data, recorder, "folder", "%f", "inode/directory;");
-        writeEntry(data, recorder, "browser", "%u", "x-scheme-handler/http;x-scheme-handler/https;");
-        writeEntry(data, recorder, "mailer", "%u", "x-scheme-handler/mailto;");
+        QVERIFY(script.setPermissions(runnable));
+        writeEntry(data, recorder_, "viewer", "%f", "image/png;text/plain;");
+        writeEntry(data, recorder_, "editor", "%f", "image/png;text/plain;");
+        writeEntry(data, recorder_, "folder", "%f", "inode/directory;");
+        writeEntry(data, recorder_, "browser", "%u", "x-scheme-handler/http;x-scheme-handler/https;");
+        writeEntry(data, recorder_, "mailer", "%u", "x-scheme-handler/mailto;");
         QFile defaults(config + "/mimeapps.list");
         QVERIFY(defaults.open(QIODevice::WriteOnly));
         defaults.write("[Default Applications]\nimage/png=tarn-test-viewer.desktop\n"
@@ -59,7 +59,27 @@ public:
         return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
 
+    // While it lives, the stand-in cannot be started, and with it no
+    // application is registered for anything: GIO passes over an entry
+    // whose program it cannot run.
+    class Outage {
+    public:
+        explicit Outage(const RecordingDesktop &desktop)
+            : recorder_(desktop.recorder_)
+        {
+            QFile::setPermissions(recorder_, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        ~Outage() { QFile::setPermissions(recorder_, runnable); }
+        Outage(const Outage &) = delete;
+        Outage &operator=(const Outage &) = delete;
+
+    private:
+        QString recorder_;
+    };
+
 private:
+    static constexpr QFile::Permissions runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
     static void writeEntry(const QString &data, const QString &recorder, const char *role, const char *field,
                            const char *types)
     {
@@ -71,4 +91,5 @@ private:
 
     QTemporaryDir home_;
     QString log_;
+    QString recorder_;
 };

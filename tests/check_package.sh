@@ -16,14 +16,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$probe" ] || fail "no probe at $probe"
 probe=$(realpath "$probe")
 
-# Run-time packages only, from dpkg-shlibdeps, plus the Qt plugins the
-# program loads.
+# Run-time packages only, from dpkg-shlibdeps, plus the Qt plugins and the
+# fonts the program loads.
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 for package in $(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//'); do
     case $package in *-dev) fail "depends on the development package $package" ;; esac
 done
-for needed in libqt6widgets6 libqt6dbus6 libglib2.0-0 libqt6svg6 qt6-image-formats-plugins; do
+for needed in libqt6widgets6 libqt6dbus6 libglib2.0-0 libqt6svg6 qt6-image-formats-plugins fonts-wine fonts-liberation2; do
     echo "$depends" | grep -Eq "(^|, )$needed( |,|$)" || fail "does not depend on $needed"
 done
 

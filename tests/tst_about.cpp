@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 ProgramFacts someFacts(bool anotherCopyRunning = false)
@@ -50,6 +52,7 @@ private slots:
     void addressesOpened_data();
     void addressesOpened();
     void rightButtonShowsTestersMenu();
+    void pointingAtATesterSelectsIt();
     void columnClickSetsTheSortKeyOnly();
 
 private:
@@ -220,18 +223,30 @@ void TestAbout::addressesOpened_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("web");
     QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("desktopAnswers");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("message"); // told when nothing opens the address
     const QString mail = Author::mail;
     const QString web = Author::web;
-    QTest::newRow("Email me") << "Commandbtn(1)" << mail << web << false << QStringList{"mailer mailto:" + mail};
-    QTest::newRow("Web site") << "Commandbtn(2)" << mail << web << false << QStringList{"browser " + web};
-    QTest::newRow("Email") << "mnuEmail" << mail << web << true
-                           << QStringList{"mailer mailto:" + mail + "?subject=Email from Tarn Finder"};
-    QTest::newRow("Email, blank address")
-        << "mnuEmail" << QString() << web << true << QStringList{"mailer mailto:?subject=Email from Tarn Finder"};
-    QTest::newRow("Email, nothing selected") << "mnuEmail" << mail << web << false << QStringList();
-    QTest::newRow("Web") << "mnuWeb" << mail << web << true << QStringList{"browser " + web};
-    QTest::newRow("Web, blank address") << "mnuWeb" << mail << "   " << true << QStringList();
+    const QString nothingOpens = QStringLiteral("No application is set up to open %1.");
+    QTest::newRow("Email me") << "Commandbtn(1)" << mail << web << false << true << QStringList{"mailer mailto:" + mail}
+                              << QString();
+    QTest::newRow("Web site") << "Commandbtn(2)" << mail << web << false << true << QStringList{"browser " + web}
+                              << QString();
+    QTest::newRow("Email") << "mnuEmail" << mail << web << true << true
+                           << QStringList{"mailer mailto:" + mail + "?subject=Email from Tarn Finder"} << QString();
+    QTest::newRow("Email, blank address") << "mnuEmail" << QString() << web << true << true
+                                          << QStringList{"mailer mailto:?subject=Email from Tarn Finder"} << QString();
+    QTest::newRow("Email, nothing selected")
+        << "mnuEmail" << mail << web << false << true << QStringList() << QString();
+    QTest::newRow("Web") << "mnuWeb" << mail << web << true << true << QStringList{"browser " + web} << QString();
+    QTest::newRow("Web, blank address") << "mnuWeb" << mail << "   " << true << true << QStringList() << QString();
+    QTest::newRow("Email me, no mail client")
+        << "Commandbtn(1)" << mail << web << false << false << QStringList() << nothingOpens.arg("mailto:" + mail);
+    QTest::newRow("Email, no mail client") << "mnuEmail" << mail << web << true << false << QStringList()
+                                           << nothingOpens.arg("mailto:" + mail + "?subject=Email from Tarn Finder");
+    QTest::newRow("Web site, no browser")
+        << "Commandbtn(2)" << mail << web << false << false << QStringList() << nothingOpens.arg(web);
 }
 
 void TestAbout::addressesOpened()
@@ -240,16 +255,25 @@ void TestAbout::addressesOpened()
     QFETCH(QString, email);
     QFETCH(QString, web);
     QFETCH(bool, selected);
+    QFETCH(bool, desktopAnswers);
     QFETCH(QStringList, expected);
+    QFETCH(QString, message);
     frmAbout about(nullptr, someFacts());
     QTreeWidgetItem *row = about.ListView1->topLevelItem(0);
     row->setText(1, email);
     row->setText(2, web);
     row->setSelected(selected);
+    std::optional<RecordingDesktop::Outage> outage;
+    if (!desktopAnswers)
+        outage.emplace(desktop_);
+    QString told;
+    if (!message.isEmpty())
+        answerMessageBox(&told);
     if (auto *button = about.findChild<QPushButton *>(action))
         button->click();
     else
         about.findChild<QAction *>(action)->trigger();
+    QCOMPARE(told, message);
     if (expected.isEmpty()) {
         QTest::qWait(300);
         QVERIFY(desktop_.launches().isEmpty());
@@ -272,6 +296,22 @@ void TestAbout::rightButtonShowsTestersMenu()
     QCOMPARE(seen.menu, about.mnuTesters);
     QCOMPARE(seen.defaultAction, about.mnuEmail);
     QVERIFY(about.ListView1->selectedItems().isEmpty());
+}
+
+// Track-select: the menu's items act on the row the pointer is on,
+// with no click to select it first.
+void TestAbout::pointingAtATesterSelectsIt()
+{
+    frmAbout about(nullptr, someFacts());
+    about.show();
+    about.TabStrip1->setCurrentIndex(2);
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QTreeWidgetItem *row = about.ListView1->topLevelItem(0);
+    QVERIFY(about.ListView1->selectedItems().isEmpty());
+    QTest::mouseMove(about.ListView1->viewport(), about.ListView1->visualItemRect(row).center());
+    QTRY_COMPARE(about.ListView1->selectedItems(), QList<QTreeWidgetItem *>{row});
+    about.mnuWeb->trigger();
+    QTRY_COMPARE(desktop_.launches(), QStringList{"browser " + Author::web});
 }
 
 void TestAbout::columnClickSetsTheSortKeyOnly()

@@ -82,7 +82,7 @@ void TestListActions::optionsMenuKeepsItsItemsBeforeTheNewOnes()
     QVERIFY(!form.mnuFileOp[4]->isVisible());
 
     QVERIFY(items[3]->isSeparator());
-    const QList<std::pair<QString, QString>> added{{"mnuLVPopupCopyPath", "Copy &path"},
+    const QList<std::pair<QString, QString>> added{{"mnuLVPopupCopyPath", "&Copy path"},
                                                    {"mnuLVPopupOpenFolder", "Open containing &folder"},
                                                    {"mnuLVPopupSaveAs", "Save results &as\u2026"}};
     for (qsizetype i = 0; i < added.size(); ++i) {
@@ -190,18 +190,25 @@ void TestListActions::openFolderAsksFileManagerOnceForAll()
 void TestListActions::openFolderFallsBackToFolderApplication_data()
 {
     QTest::addColumn<bool>("fileManagerRefuses");
-    QTest::newRow("no file manager") << false;
-    QTest::newRow("file manager refuses") << true;
+    QTest::addColumn<bool>("desktopAnswers");
+    QTest::newRow("no file manager") << false << true;
+    QTest::newRow("file manager refuses") << true << true;
+    QTest::newRow("nothing opens folders") << false << false;
 }
 
-// Each folder opens once, however many of its files are selected.
+// Each folder opens once, however many of its files are selected; the
+// folders nothing opens are named in one message.
 void TestListActions::openFolderFallsBackToFolderApplication()
 {
     QFETCH(bool, fileManagerRefuses);
+    QFETCH(bool, desktopAnswers);
     desktop_.clear();
     std::optional<FakeFileManager> fileManager;
     if (fileManagerRefuses)
         fileManager.emplace(true);
+    std::optional<RecordingDesktop::Outage> outage;
+    if (!desktopAnswers)
+        outage.emplace(desktop_);
     TestTree tree;
     tree.file("a/1.txt");
     tree.file("a/2.txt");
@@ -210,12 +217,20 @@ void TestListActions::openFolderFallsBackToFolderApplication()
     window.addRows(
         {tree.path("a/1.txt"), tree.path("a/2.txt"), FileNameCodec::decode(tree.nativePath("b/" + otherName))});
     window.select({1, 2, 3});
+    QString told;
+    if (!desktopAnswers)
+        answerMessageBox(&told);
     window.form.mnuLVPopupOpenFolder->trigger();
-    QTRY_COMPARE(desktop_.launches().size(), 2);
-    QTest::qWait(200);
-    QStringList launches = desktop_.launches();
-    launches.sort();
-    QCOMPARE(launches, QStringList({"folder " + tree.path("a"), "folder " + tree.path("b")}));
+    if (desktopAnswers) {
+        QTRY_COMPARE(desktop_.launches().size(), 2);
+        QTest::qWait(200);
+        QStringList launches = desktop_.launches();
+        launches.sort();
+        QCOMPARE(launches, QStringList({"folder " + tree.path("a"), "folder " + tree.path("b")}));
+    } else {
+        QTRY_COMPARE(told, "No application is set up to open " + tree.path("a") + ", " + tree.path("b") + ".");
+        QVERIFY(desktop_.launches().isEmpty());
+    }
     if (fileManager)
         QCOMPARE(fileManager->itemsShown.size(), 1);
     // QTemporaryDir cannot remove a name that is not UTF-8.

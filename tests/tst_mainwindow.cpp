@@ -2,6 +2,7 @@
 // settings, the close, the criteria pages and the drive list.
 #include "MemoryStore.h"
 #include "SearchWindow.h"
+#include "about/frmAbout.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Search1.h"
 #include "system/files/FileNameCodec.h"
@@ -13,13 +14,16 @@
 #include "widgets/Twips.h"
 #include "widgets/UpDown.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,6 +39,8 @@
 #include <unistd.h>
 
 namespace {
+
+using AccessKeys = QMap<QString, QString>;
 
 QRect outerTwips(Form1 &form)
 {
@@ -99,6 +105,9 @@ private slots:
     void sizeArrows();
     void namedBoxSelectsAllOnFocus();
     void namedBoxKeepsFilePatternInStep();
+    void lookInSearchesWhatWasTyped();
+    void accessKeysUniqueInEveryMenu_data();
+    void accessKeysUniqueInEveryMenu();
     void browserCancelledChangesNothing();
     void browserConfirmedSetsLookIn();
     void takeItem_data();
@@ -573,6 +582,88 @@ void TestMainWindow::namedBoxKeepsFilePatternInStep()
     Form1 form(&store);
     form.txtSearch->setText(QStringLiteral("*.cpp;*.h"));
     QCOMPARE(form.filList->Pattern(), QStringLiteral("*.cpp;*.h"));
+}
+
+// A remembered folder below the typed one is offered, never filled in.
+void TestMainWindow::lookInSearchesWhatWasTyped()
+{
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("below")));
+    QFile top(root.filePath(QStringLiteral("top.txt")));
+    QVERIFY(top.open(QIODevice::WriteOnly));
+    MemoryStore store;
+    Form1 form(&store);
+    form.chkSubDir->setChecked(false);
+    form.txtDrive->insertItem(0, root.filePath(QStringLiteral("below")));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QLineEdit *edit = form.txtDrive->lineEdit();
+    edit->setFocus();
+    edit->clear();
+
+    QTest::keyClicks(edit, root.path());
+    QCOMPARE(edit->text(), root.path());
+    QVERIFY(!edit->hasSelectedText());
+    if (form.txtDrive->completer()->popup()->isVisible())
+        QTest::keyClick(edit, Qt::Key_Escape);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!form.isSearching());
+    QCOMPARE(rowNames(form), QStringList{QStringLiteral("top.txt")});
+}
+
+void TestMainWindow::accessKeysUniqueInEveryMenu_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<AccessKeys>("designedKeys"); // by object name
+    QTest::newRow("main window") << false << AccessKeys{{"mnuLVPopup", "O"},        {"mnuHelp", "H"},
+                                                        {"mnuFileClose", "C"},      {"mnuLVPopupProperties", "P"},
+                                                        {"mnuLVPopupView", "V"},    {"mnuLVPopupViewAss", "A"},
+                                                        {"mnuLVPopupViewInt", "I"}, {"mnuFileOperation", "O"},
+                                                        {"mnuFileOp(1)", "M"},      {"mnuFileOp(2)", "C"},
+                                                        {"mnuFileOp(3)", "D"},      {"mnuHelpCopyright", "C"},
+                                                        {"mnuHelpAbout", "A"}};
+    QTest::newRow("about window") << true << AccessKeys{{"mnuEmail", "E"}, {"mnuWeb", "W"}};
+}
+
+// Within a menu (and the menu bar) an access key chooses one item at once;
+// two items sharing it would only be highlighted in turn.
+void TestMainWindow::accessKeysUniqueInEveryMenu()
+{
+    QFETCH(bool, about);
+    QFETCH(AccessKeys, designedKeys);
+    MemoryStore store;
+    Form1 form(&store);
+    frmAbout aboutWindow(&form, ProgramFacts::ofThisProgram(false));
+    QWidget *window = about ? static_cast<QWidget *>(&aboutWindow) : &form;
+    const auto accessKey = [](const QAction *action) {
+        return QKeySequence::mnemonic(action->text()).toString().remove(QStringLiteral("Alt+"));
+    };
+
+    QList<QWidget *> menus;
+    for (QMenuBar *bar : window->findChildren<QMenuBar *>())
+        menus << bar;
+    for (QMenu *menu : window->findChildren<QMenu *>())
+        menus << menu;
+    QVERIFY(!menus.isEmpty());
+    for (QWidget *menu : menus) {
+        QMap<QString, QString> taken;
+        for (const QAction *item : menu->actions()) {
+            const QString key = accessKey(item);
+            if (key.isEmpty() || !item->isVisible())
+                continue;
+            QVERIFY2(!taken.contains(key),
+                     qPrintable(QStringLiteral("%1: \"%2\" and \"%3\" share %4")
+                                    .arg(menu->objectName(), taken[key], item->text(), key)));
+            taken[key] = item->text();
+        }
+    }
+    for (auto designed = designedKeys.cbegin(); designed != designedKeys.cend(); ++designed) {
+        const QMenu *menu = window->findChild<QMenu *>(designed.key());
+        const QAction *item = menu ? menu->menuAction() : window->findChild<QAction *>(designed.key());
+        QVERIFY2(item, qPrintable(designed.key()));
+        QCOMPARE(accessKey(item), designed.value());
+    }
 }
 
 void TestMainWindow::browserCancelledChangesNothing()

@@ -8,6 +8,7 @@
 #include "WordMatch.h"
 
 #include "core/formats/rtf/RtfReader.h"
+#include "system/program/ApplicationFonts.h"
 
 #include <QFile>
 #include <QTest>
@@ -73,6 +74,8 @@ class RtfCorpusTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Text is drawn with the faces the program loads at start.
+    void initTestCase() { ApplicationFonts::load(); }
     void manifestListsTheCorpus();
     void matchesReference_data();
     void matchesReference();

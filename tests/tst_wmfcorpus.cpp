@@ -7,6 +7,7 @@
 #include "PictureMatch.h"
 
 #include "core/formats/wmf/WmfPicture.h"
+#include "system/program/ApplicationFonts.h"
 
 #include <QFile>
 #include <QImage>
@@ -46,6 +47,8 @@ class WmfCorpusTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Text is drawn with the faces the program loads at start.
+    void initTestCase() { ApplicationFonts::load(); }
     void manifestListsTheCorpus();
     void matchesReference_data();
     void matchesReference();

@@ -7,7 +7,10 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOption>
 #include <QToolTip>
+
+#include <algorithm>
 
 ListView::ListView(QWidget *parent)
     : QTreeView(parent)
@@ -41,7 +44,21 @@ void ListView::setSortOrder(int order)
 void ListView::setColumnWidthHmm(int column, int hundredthsOfMm)
 {
     const double inches = hundredthsOfMm / 2540.0;
-    setColumnWidth(column, int(inches * logicalDpiX() + 0.5));
+    setColumnWidth(column, std::max(int(inches * logicalDpiX() + 0.5), captionWidth(column)));
+}
+
+// The narrowest the column shows its whole caption in: the caption and
+// the header's margins around it, the sort arrow aside.
+int ListView::captionWidth(int column) const
+{
+    QStyleOptionHeader option;
+    option.initFrom(header());
+    option.rect = QRect(0, 0, header()->defaultSectionSize(), header()->sizeHint().height());
+    const int margins =
+        option.rect.width() - header()->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header()).width();
+    return header()->fontMetrics().horizontalAdvance(
+               model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
+        + margins;
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent *event)

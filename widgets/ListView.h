@@ -27,7 +27,8 @@ public:
     // The full paths of the selected rows, in display order.
     QStringList selectedPaths();
 
-    // Column width in hundredths of a millimetre, as the list is designed.
+    // Column width in hundredths of a millimetre, as the list is designed;
+    // never narrower than the column's caption needs.
     void setColumnWidthHmm(int column, int hundredthsOfMm);
 
     // The characters of the text the rows' content was searched for, which
@@ -57,6 +58,7 @@ protected:
 
 private:
     void showSortIndicator();
+    int captionWidth(int column) const;
 
     ResultListModel *model_;
     ListItemCollection items_;
