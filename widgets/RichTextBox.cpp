@@ -165,9 +165,16 @@ bool RichTextBox::showsRtf() const
     return pages_->currentWidget() == rtf_;
 }
 
+SelectableTextArea *RichTextBox::textView() const
+{
+    if (showsRtf())
+        return rtf_;
+    return plainText_;
+}
+
 qlonglong RichTextBox::SelStart() const
 {
-    return showsRtf() ? rtf_->selectionStart() : plainText_->selectionStart();
+    return textView()->selectionStart();
 }
 
 void RichTextBox::setSelStart(qlonglong start)
@@ -178,7 +185,7 @@ void RichTextBox::setSelStart(qlonglong start)
 
 qlonglong RichTextBox::SelLength() const
 {
-    return showsRtf() ? rtf_->selectionLength() : plainText_->selectionLength();
+    return textView()->selectionLength();
 }
 
 void RichTextBox::setSelLength(qlonglong length)
