@@ -95,16 +95,23 @@ void PlainTextView::setWrapWidth(int pixels)
     relayout();
 }
 
-QRect PlainTextView::caretRect() const
+QRect PlainTextView::caretRectOf(qint64 position) const
 {
-    const RowAddress caretRow = rows_.rowOf(caretPosition());
+    const RowAddress caretRow = rows_.rowOf(position);
     if (caretRow < top_)
         return {};
     const auto rowsDown = rows_.rowsBetween(top_, caretRow, (viewport()->height() - 1) / rowHeight());
     if (!rowsDown)
         return {};
-    const int x = qRound(textLeft() + rows_.xOf(caretPosition()));
+    const int x = qRound(textLeft() + rows_.xOf(position));
     return {x, int(*rowsDown) * rowHeight(), style()->pixelMetric(QStyle::PM_TextCursorWidth), rowHeight()};
+}
+
+std::pair<qint64, qint64> PlainTextView::paragraphAround(qint64 position)
+{
+    const qsizetype segment = document_.segmentAt(position);
+    const qint64 start = document_.segmentStart(segment);
+    return {start, start + document_.segmentLength(segment)};
 }
 
 void PlainTextView::changeEvent(QEvent *event)
@@ -273,6 +280,15 @@ void PlainTextView::ensureCaretVisible()
         horizontal->setValue(int(std::floor(x)) - textMargin);
     else if (x + caretWidth + textMargin > horizontal->value() + viewport()->width())
         horizontal->setValue(int(std::ceil(x)) + caretWidth + textMargin - viewport()->width());
+}
+
+// A segment is a line, or a part of a line too long to show whole.
+void PlainTextView::revealCaretLine()
+{
+    const RowAddress caretRow = rows_.rowOf(caretPosition());
+    const int rowsBelow = rows_.layout(caretRow.segment)->rowCount() - 1 - caretRow.row;
+    const qreal offset = caretRowOffset(visibleRowCount(), caretRow.row, 1, rowsBelow);
+    setTop(rows_.moveBy(caretRow, -qint64(offset)));
 }
 
 qint64 PlainTextView::caretTarget(CaretMove move)

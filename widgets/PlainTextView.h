@@ -53,7 +53,9 @@ public:
     qsizetype firstVisibleSegment() const { return top_.segment; }
     int rowHeight() const { return rows_.format().rowHeight; }
     // In the viewport; empty while the caret's row is off the screen.
-    QRect caretRect() const;
+    QRect caretRect() const { return caretRectOf(caretPosition()); }
+    QRect caretRectAt(qint64 position) override { return caretRectOf(position); }
+    std::pair<qint64, qint64> paragraphAround(qint64 position) override;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -65,6 +67,7 @@ protected:
     qint64 caretTarget(CaretMove move) override;
     qreal caretX() override { return rows_.xOf(caretPosition()); }
     void ensureCaretVisible() override;
+    void revealCaretLine() override;
     std::pair<qint64, qint64> wordAt(qint64 position) override;
     void scrollPages(int pages) override { scrollByRows(qint64(pages) * visibleRowCount()); }
     void selecting() override { pendingSelection_.reset(); }
@@ -78,6 +81,7 @@ private:
     void scrollByRows(qint64 rows);
     int visibleRowCount() const;
     qreal textLeft() const;
+    QRect caretRectOf(qint64 position) const;
 
     bool pendsSelection(qint64 start, qint64 length) const;
     void paintProgress(QPainter &painter) const;

@@ -103,9 +103,9 @@ void RtfView::setWrapWidth(int pixels)
     relayout();
 }
 
-QRect RtfView::caretRect()
+QRect RtfView::caretRectAt(qint64 position)
 {
-    const QRectF inContent = caretRectInContent(caret());
+    const QRectF inContent = caretRectInContent(int(position));
     const QRect shown(int(std::floor(inContent.x() + textLeft())),
                       int(std::floor(inContent.y() - screenTop() + viewMargin)),
                       style()->pixelMetric(QStyle::PM_TextCursorWidth), int(std::ceil(inContent.height())));
@@ -115,6 +115,14 @@ QRect RtfView::caretRect()
 qint64 RtfView::positionAt(QPointF point)
 {
     return positionAtContent({point.x() - textLeft(), point.y() - viewMargin + screenTop()});
+}
+
+std::pair<qint64, qint64> RtfView::paragraphAround(qint64 position)
+{
+    const qsizetype item = caretItem(int(position));
+    const QTextBlock block = itemCursor(item, int(position)).block();
+    const int start = document_->itemPosition(item) + block.position();
+    return {start, std::min(start + block.length(), lastPosition())};
 }
 
 void RtfView::changeEvent(QEvent *event)
@@ -261,6 +269,22 @@ void RtfView::ensureCaretVisible()
         horizontal->setValue(int(std::ceil(caret.x())) + caretWidth + 2 * viewMargin - viewport()->width());
 }
 
+// Over the real heights of the items above the caret's, as
+// ensureCaretVisible goes.
+void RtfView::revealCaretLine()
+{
+    const qsizetype item = caretItem(caret());
+    const QRectF caret = caretRectInContent(this->caret());
+    const QRectF paragraph = paragraphRectInContent(this->caret());
+    const qreal visible = std::max(1, viewport()->height() - 2 * viewMargin);
+    const qreal offset =
+        caretRowOffset(visible, caret.top() - paragraph.top(), caret.height(), paragraph.bottom() - caret.bottom());
+    top_ = {item, caret.top() - layout_.top(item)};
+    moveTopBy(-offset);
+    updateScrollBars();
+    viewport()->update();
+}
+
 // A table is drawn within its box: its document's paragraphs before and
 // after it stand for those of the items around it.
 void RtfView::drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QRect &exposed)
@@ -333,6 +357,16 @@ QRectF RtfView::caretRectInContent(int position)
         caret = QRectF(blockRect.left() + line.cursorToX(inBlock), blockRect.top() + line.y(), 1, line.height());
     }
     return caret.translated(0, layout_.top(item) - layout_.boxTopInDocument(item));
+}
+
+// The paragraph (in a table, the cell's paragraph) that holds `position`,
+// in the boxes of the items.
+QRectF RtfView::paragraphRectInContent(int position)
+{
+    const qsizetype item = caretItem(position);
+    const QTextCursor cursor = itemCursor(item, position);
+    const QRectF paragraph = cursor.document()->documentLayout()->blockBoundingRect(cursor.block());
+    return paragraph.translated(0, layout_.top(item) - layout_.boxTopInDocument(item));
 }
 
 int RtfView::positionAtContent(QPointF point)

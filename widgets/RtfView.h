@@ -46,7 +46,9 @@ public:
     void setWrapWidth(int pixels);
 
     // In the viewport; empty while the caret is off the screen.
-    QRect caretRect();
+    QRect caretRect() { return caretRectAt(caretPosition()); }
+    QRect caretRectAt(qint64 position) override;
+    std::pair<qint64, qint64> paragraphAround(qint64 position) override;
     const RtfItemLayout &itemLayout() const { return layout_; }
 
     qint64 positionAt(QPointF point) override;
@@ -64,6 +66,7 @@ protected:
     qint64 caretTarget(CaretMove move) override;
     qreal caretX() override { return caretRectInContent(caret()).x(); }
     void ensureCaretVisible() override;
+    void revealCaretLine() override;
     std::pair<qint64, qint64> wordAt(qint64 position) override;
 
 private:
@@ -88,6 +91,7 @@ private:
     qsizetype caretItem(int position) const;
     QTextCursor itemCursor(qsizetype item, int position);
     QRectF caretRectInContent(int position);
+    QRectF paragraphRectInContent(int position);
     int positionAtContent(QPointF point);
 
     int characterMoveTarget(bool forward);

@@ -145,6 +145,17 @@ void SelectableTextArea::placeCaret(qint64 anchor, qint64 caret)
     caretPlaced_ = true;
     goalX_.reset();
     select(anchor, caret);
+    revealCaretLine();
+}
+
+qreal SelectableTextArea::caretRowOffset(qreal viewHeight, qreal lineAbove, qreal rowHeight, qreal lineBelow)
+{
+    // Showing the line's top needs an offset of at most lineAbove, its
+    // bottom one of at least the other bound; when the line is taller than
+    // the view, the bounds swap and the row stays between them.
+    const qreal showsBottom = viewHeight - rowHeight - lineBelow;
+    const qreal offset = std::clamp(viewHeight / 3, std::min(lineAbove, showsBottom), std::max(lineAbove, showsBottom));
+    return std::clamp<qreal>(offset, 0, std::max<qreal>(0, viewHeight - rowHeight));
 }
 
 void SelectableTextArea::resetCaret()

@@ -45,6 +45,12 @@ public:
     // characters: the same where positions count characters.
     virtual qint64 charactersBefore(qint64 position) const { return position; }
     virtual qint64 positionAfter(qint64 characters) const { return characters; }
+    // The paragraph (a line of plain text) that holds `position`, from its
+    // first position to the one after its last.
+    virtual std::pair<qint64, qint64> paragraphAround(qint64 position) = 0;
+    // Where a caret at `position` would show, in the viewport; empty while
+    // that place is off the screen.
+    virtual QRect caretRectAt(qint64 position) = 0;
 
 signals:
     void selectionChanged();
@@ -67,6 +73,9 @@ protected:
     virtual qreal caretX() = 0;
     // Scrolls so that the caret shows, as little as it takes.
     virtual void ensureCaretVisible() = 0;
+    // Scrolls so that the caret's row stands a third of the way down, or
+    // where as much of the caret's line shows as fits (see caretRowOffset).
+    virtual void revealCaretLine() = 0;
     // The word around `position`, or the character there.
     virtual std::pair<qint64, qint64> wordAt(qint64 position) = 0;
     // Before a page move: a view that keeps the caret's place on the screen
@@ -79,13 +88,20 @@ protected:
     void select(qint64 anchor, qint64 caret);
     void moveCaret(qint64 position, bool extend) { select(extend ? anchor_ : position, position); }
     // The program's selection: the caret shows from now on, also while the
-    // view has no focus.
+    // view has no focus, its line in view with room around it.
     void placeCaret(qint64 anchor, qint64 caret);
     // Back to the caret at the start, nothing selected, not shown without
     // focus; for a new text.
     void resetCaret();
     bool showsCaret() const { return hasFocus() || caretPlaced_; }
     const std::optional<qreal> &goalX() const { return goalX_; }
+
+    // How far below the view's top the caret's row goes when the program
+    // places the caret: a third of the way down, then moved so that the
+    // caret's line (`lineAbove` above the row, `lineBelow` below it) shows
+    // whole where it fits, and otherwise as much of it as fits around the
+    // row. All in one unit, pixels or rows.
+    static qreal caretRowOffset(qreal viewHeight, qreal lineAbove, qreal rowHeight, qreal lineBelow);
 
 private:
     void moveCaretBy(CaretMove move, bool extend);
