@@ -107,6 +107,13 @@ QRect PlainTextView::caretRectOf(qint64 position) const
     return {x, int(*rowsDown) * rowHeight(), style()->pixelMetric(QStyle::PM_TextCursorWidth), rowHeight()};
 }
 
+std::pair<qint64, qint64> PlainTextView::rowAround(qint64 position)
+{
+    const RowAddress row = rows_.rowOf(position);
+    const RowAddress next = rows_.moveBy(row, 1);
+    return {rows_.rowStart(row), next == row ? document_.length() : rows_.rowStart(next)};
+}
+
 std::pair<qint64, qint64> PlainTextView::paragraphAround(qint64 position)
 {
     const qsizetype segment = document_.segmentAt(position);

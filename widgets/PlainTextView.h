@@ -55,6 +55,7 @@ public:
     // In the viewport; empty while the caret's row is off the screen.
     QRect caretRect() const { return caretRectOf(caretPosition()); }
     QRect caretRectAt(qint64 position) override { return caretRectOf(position); }
+    std::pair<qint64, qint64> rowAround(qint64 position) override;
     std::pair<qint64, qint64> paragraphAround(qint64 position) override;
 
 protected:

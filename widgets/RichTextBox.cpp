@@ -59,6 +59,8 @@ RichTextBox::RichTextBox(QWidget *parent)
         if (plainFile_)
             plainFile_->showNewBytes();
     });
+    plainText_->setAccessibleName(tr("File text"));
+    rtf_->setAccessibleName(tr("File text"));
     setFocusProxy(plainText_);
     setAcceptDrops(true);
     // The views would take the drop for themselves otherwise.

@@ -117,6 +117,18 @@ qint64 RtfView::positionAt(QPointF point)
     return positionAtContent({point.x() - textLeft(), point.y() - viewMargin + screenTop()});
 }
 
+// The last row of a paragraph ends after its paragraph's end.
+std::pair<qint64, qint64> RtfView::rowAround(qint64 position)
+{
+    const auto [paragraphStart, paragraphEnd] = paragraphAround(position);
+    const qsizetype item = caretItem(int(position));
+    const QTextCursor cursor = itemCursor(item, int(position));
+    const QTextLine line = cursor.block().layout()->lineForTextPosition(cursor.positionInBlock());
+    if (!line.isValid() || line.lineNumber() == cursor.block().layout()->lineCount() - 1)
+        return {paragraphStart + (line.isValid() ? line.textStart() : 0), paragraphEnd};
+    return {paragraphStart + line.textStart(), paragraphStart + line.textStart() + line.textLength()};
+}
+
 std::pair<qint64, qint64> RtfView::paragraphAround(qint64 position)
 {
     const qsizetype item = caretItem(int(position));

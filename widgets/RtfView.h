@@ -48,6 +48,7 @@ public:
     // In the viewport; empty while the caret is off the screen.
     QRect caretRect() { return caretRectAt(caretPosition()); }
     QRect caretRectAt(qint64 position) override;
+    std::pair<qint64, qint64> rowAround(qint64 position) override;
     std::pair<qint64, qint64> paragraphAround(qint64 position) override;
     const RtfItemLayout &itemLayout() const { return layout_; }
 

@@ -1,9 +1,14 @@
 #include "widgets/SelectableTextArea.h"
 
+#include "widgets/SelectableTextAccessible.h"
+
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <climits>
 
 namespace {
 
@@ -14,6 +19,8 @@ constexpr int dragScrollIntervalMs = 50;
 SelectableTextArea::SelectableTextArea(QWidget *parent)
     : QAbstractScrollArea(parent)
 {
+    static const bool accessible = (QAccessible::installFactory(&SelectableTextAccessible::create), true);
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -136,8 +143,22 @@ void SelectableTextArea::select(qint64 anchor, qint64 caret)
     caret_ = caret;
     ensureCaretVisible();
     viewport()->update();
-    if (changed)
+    if (changed) {
         emit selectionChanged();
+        tellAssistiveTechnology();
+    }
+}
+
+void SelectableTextArea::tellAssistiveTechnology()
+{
+    if (!QAccessible::isActive())
+        return;
+    const auto offset = [this](qint64 position) { return int(std::min<qint64>(charactersBefore(position), INT_MAX)); };
+    QAccessibleTextSelectionEvent selection(this, offset(std::min(anchor_, caret_)), offset(std::max(anchor_, caret_)));
+    selection.setCursorPosition(offset(caret_));
+    QAccessible::updateAccessibility(&selection);
+    QAccessibleTextCursorEvent cursor(this, offset(caret_));
+    QAccessible::updateAccessibility(&cursor);
 }
 
 void SelectableTextArea::placeCaret(qint64 anchor, qint64 caret)

@@ -45,12 +45,17 @@ public:
     // characters: the same where positions count characters.
     virtual qint64 charactersBefore(qint64 position) const { return position; }
     virtual qint64 positionAfter(qint64 characters) const { return characters; }
-    // The paragraph (a line of plain text) that holds `position`, from its
-    // first position to the one after its last.
+    // The row shown that holds `position`, and its paragraph (a line of
+    // plain text), from their first position to the one after their last.
+    virtual std::pair<qint64, qint64> rowAround(qint64 position) = 0;
     virtual std::pair<qint64, qint64> paragraphAround(qint64 position) = 0;
     // Where a caret at `position` would show, in the viewport; empty while
     // that place is off the screen.
     virtual QRect caretRectAt(qint64 position) = 0;
+
+    // Selects from `anchor` to `caret`, in characters, as the program does
+    // (see placeCaret).
+    void selectCharacters(qint64 anchor, qint64 caret) { placeCaret(positionAfter(anchor), positionAfter(caret)); }
 
 signals:
     void selectionChanged();
@@ -104,6 +109,7 @@ protected:
     static qreal caretRowOffset(qreal viewHeight, qreal lineAbove, qreal rowHeight, qreal lineBelow);
 
 private:
+    void tellAssistiveTechnology();
     void moveCaretBy(CaretMove move, bool extend);
 
     qint64 anchor_ = 0;
