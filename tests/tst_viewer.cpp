@@ -46,6 +46,17 @@ QString textFrom(const QString &text, qint64 start)
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(codes.constData()) + start, codes.size() - start);
 }
 
+QByteArray bitmapBytes()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
 QSize sizeInTwips(const QWidget *widget)
 {
     return {Twips::fromPixelsX(widget, widget->width()), Twips::fromPixelsY(widget, widget->height())};
@@ -92,6 +103,8 @@ private slots:
     void noPositionLeavesTheCaret();
     void viewersOutliveTheMainWindow();
 
+    void openedViewerTakesTheKeys_data();
+    void openedViewerTakesTheKeys();
     void caretLineStandsInView_data();
     void caretLineStandsInView();
 };
@@ -514,6 +527,46 @@ void TestViewer::viewersOutliveTheMainWindow()
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(viewerAliveAfterMainClosed);
     delete window;
+}
+
+void TestViewer::openedViewerTakesTheKeys_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("byDoubleClick");
+    QTest::newRow("text from the menu") << "notes.txt" << false;
+    QTest::newRow("text by a double click") << "notes.txt" << true;
+    QTest::newRow("RTF by a double click") << "letter.rtf" << true;
+    QTest::newRow("picture from the menu") << "pic.bmp" << false;
+}
+
+// Opened over the main window, the viewer is the active window, its text or
+// picture has the keys, and the first Esc closes it.
+void TestViewer::openedViewerTakesTheKeys()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, byDoubleClick);
+    TestTree tree;
+    tree.file("notes.txt", "some notes");
+    tree.file("letter.rtf", "{\\rtf1\\ansi a letter\\par}");
+    tree.file("pic.bmp", bitmapBytes());
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    window.addRow(tree.path(file), ResultRow::Finding::Position, 3);
+    window.select({1});
+    if (byDoubleClick)
+        window.form.ListView1_DblClick();
+    else
+        window.form.mnuLVPopupViewInt->trigger();
+    QPointer<frmView> viewer = Search1::lastViewer.data();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    QWidget *expected = viewer->Picture1;
+    if (viewer->RichTextBox1->isVisible())
+        expected = viewer->RichTextBox1->textView();
+    QCOMPARE(QApplication::focusWidget(), expected);
+    QTest::keyClick(viewer->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(viewer.isNull());
 }
 
 void TestViewer::caretLineStandsInView_data()

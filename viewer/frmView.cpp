@@ -70,6 +70,7 @@ frmView::frmView()
     Picture1 = named(new QLabel(this), QStringLiteral("Picture1"));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setAccessibleName(tr("Picture"));
+    Picture1->setFocusPolicy(Qt::StrongFocus);
     Twips::place(Picture1, 0, areaTop, 4512, 3312);
     Picture1->hide();
 
