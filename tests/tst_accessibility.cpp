@@ -160,6 +160,7 @@ void TestAccessibility::viewerText()
     QVERIFY(shown);
     QCOMPARE(shown->characterCount(), characters(text));
     QCOMPARE(shown->text(0, shown->characterCount()), text);
+    QCOMPARE(shown->text(0, -1), text);
     QCOMPARE(shown->cursorPosition(), selectedStart + characters(selected));
     QCOMPARE(shown->selectionCount(), 1);
     int start = -1;

@@ -112,8 +112,13 @@ void SelectableTextAccessible::setCursorPosition(int position)
     area()->selectCharacters(position, position);
 }
 
+// An end before 0 is the end of the text.
 QString SelectableTextAccessible::text(int startOffset, int endOffset) const
 {
+    const int count = characterCount();
+    if (endOffset < 0 || endOffset > count)
+        endOffset = count;
+    startOffset = std::clamp(startOffset, 0, endOffset);
     return area()->textBetween(area()->positionAfter(startOffset), area()->positionAfter(endOffset));
 }
 

@@ -27,7 +27,7 @@ public:
     // caret, either way.
     qint64 selectionStart() const { return charactersBefore(std::min(anchor_, caret_)); }
     qint64 selectionLength() const;
-    // The position of the caret, as the view numbers them.
+    // As the view numbers positions.
     qint64 caretPosition() const { return caret_; }
     qint64 anchorPosition() const { return anchor_; }
     QString selectedText() const { return textBetween(std::min(anchor_, caret_), std::max(anchor_, caret_)); }
