@@ -121,13 +121,6 @@ std::pair<qint64, qint64> PlainTextView::paragraphAround(qint64 position)
     return {start, start + document_.segmentLength(segment)};
 }
 
-void PlainTextView::changeEvent(QEvent *event)
-{
-    SelectableTextArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        relayout();
-}
-
 void PlainTextView::resizeEvent(QResizeEvent *event)
 {
     SelectableTextArea::resizeEvent(event);

@@ -59,7 +59,6 @@ public:
     std::pair<qint64, qint64> paragraphAround(qint64 position) override;
 
 protected:
-    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -68,6 +67,7 @@ protected:
     qint64 caretTarget(CaretMove move) override;
     qreal caretX() override { return rows_.xOf(caretPosition()); }
     void ensureCaretVisible() override;
+    void relayout() override;
     void revealCaretLine() override;
     std::pair<qint64, qint64> wordAt(qint64 position) override;
     void scrollPages(int pages) override { scrollByRows(qint64(pages) * visibleRowCount()); }
@@ -75,7 +75,6 @@ protected:
 
 private:
     RowFormat rowFormat() const;
-    void relayout();
     void updateScrollBars();
     RowAddress lastTop();
     void setTop(RowAddress top);

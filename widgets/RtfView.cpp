@@ -137,13 +137,6 @@ std::pair<qint64, qint64> RtfView::paragraphAround(qint64 position)
     return {start, std::min(start + block.length(), lastPosition())};
 }
 
-void RtfView::changeEvent(QEvent *event)
-{
-    SelectableTextArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        relayout();
-}
-
 void RtfView::resizeEvent(QResizeEvent *event)
 {
     SelectableTextArea::resizeEvent(event);

@@ -59,7 +59,6 @@ public:
     qint64 positionAfter(qint64 characters) const override;
 
 protected:
-    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -67,6 +66,7 @@ protected:
     qint64 caretTarget(CaretMove move) override;
     qreal caretX() override { return caretRectInContent(caret()).x(); }
     void ensureCaretVisible() override;
+    void relayout() override;
     void revealCaretLine() override;
     std::pair<qint64, qint64> wordAt(qint64 position) override;
 
@@ -81,7 +81,6 @@ private:
     int textWidth() const;
     qreal textLeft() const;
     qreal screenTop() const { return layout_.top(top_.item) + top_.offset; }
-    void relayout();
     void updateScrollBars();
     void scrollTo(qreal y);
     void moveTopBy(qreal pixels);

@@ -51,6 +51,13 @@ bool SelectableTextArea::event(QEvent *event)
     return QAbstractScrollArea::event(event);
 }
 
+void SelectableTextArea::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        relayout();
+}
+
 void SelectableTextArea::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);

@@ -62,6 +62,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -76,6 +77,8 @@ protected:
     // The caret's distance from the text's left edge, which moves up and
     // down keep.
     virtual qreal caretX() = 0;
+    // Lays the text out again, for a new font or width.
+    virtual void relayout() = 0;
     // Scrolls so that the caret shows, as little as it takes.
     virtual void ensureCaretVisible() = 0;
     // Scrolls so that the caret's row stands a third of the way down, or
