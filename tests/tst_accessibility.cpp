@@ -129,6 +129,10 @@ void TestAccessibility::viewerText_data()
                                            << QString::fromUcs4(U"\U0001F600 ") << QString::fromUcs4(U"\U0001F600");
         row("word") << content << "here" << int(QAccessible::WordBoundary) << "edle"
                     << "needle";
+        // Marks, not letters, at the text's start.
+        row("word of a mark at the start")
+            << content << "here" << int(QAccessible::WordBoundary) << QString::fromUcs4(U"\U0001F600\U0001F600")
+            << QString::fromUcs4(U"\U0001F600");
         row("line") << content << QString::fromUcs4(U"caf\u00e9") << int(QAccessible::LineBoundary) << "ond"
                     << "second line";
         row("paragraph") << content << "second" << int(QAccessible::ParagraphBoundary) << "needle"
