@@ -4,6 +4,7 @@
 
 #include "core/criteria/NumberText.h"
 #include "system/walk/FileList.h"
+#include "widgets/ComboBoxAccessible.h"
 #include "widgets/Controls.h"
 #include "widgets/Twips.h"
 #include "widgets/UpDown.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 
 #include <cmath>
@@ -109,16 +111,22 @@ QWidget *Form1::createSizePage(QWidget *parent)
     Twips::place(Label5, 120, 360, 975, 255);
     cboSize = named(new QComboBox(page), QStringLiteral("cboSize"));
     Label5->setBuddy(cboSize);
+    ComboBoxAccessible::setName(cboSize, QStringLiteral("Size is"));
     cboSize->addItems({QString(), QStringLiteral("At most"), QStringLiteral("At least"), QStringLiteral("Equal to")});
     cboSize->setCurrentIndex(-1);
     Twips::place(cboSize, 960, 540, 1335, 315);
     txtMlen = named(new QLineEdit(page), QStringLiteral("txtMlen"));
+    txtMlen->setAccessibleName(QStringLiteral("Size"));
     Twips::place(txtMlen, 2280, 900, 555, 315);
     UpDown1 = named(new UpDown(page), QStringLiteral("UpDown1"));
     connect(UpDown1, &UpDown::UpClick, this, &Form1::UpDown1_UpClick);
     connect(UpDown1, &UpDown::DownClick, this, &Form1::UpDown1_DownClick);
+    UpDown1->setAccessibleName(QStringLiteral("Size arrows"));
+    UpDown1->upButton()->setAccessibleName(QStringLiteral("Larger"));
+    UpDown1->downButton()->setAccessibleName(QStringLiteral("Smaller"));
     Twips::place(UpDown1, 2820, 900, 192, 312);
     cboSUnit = named(new QComboBox(page), QStringLiteral("cboSUnit"));
+    ComboBoxAccessible::setName(cboSUnit, QStringLiteral("Size unit"));
     cboSUnit->addItems({QStringLiteral("bytes"), QStringLiteral("kb"), QStringLiteral("mb")});
     Twips::place(cboSUnit, 2940, 1320, 735, 300);
     return page;

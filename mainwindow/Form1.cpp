@@ -115,6 +115,7 @@ void Form1::createControls()
     createButtonFrame(Frame1);
 
     ListView1 = named(new ListView(client), QStringLiteral("ListView1"));
+    ListView1->setAccessibleName(QStringLiteral("Results"));
     Twips::place(ListView1, 0, 2460, 4755, 2055);
     const int columnWidths[] = {2540, 2540, 1147, 2540, 1764};
     for (int column = 0; column < 5; ++column)

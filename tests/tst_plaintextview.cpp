@@ -496,7 +496,8 @@ void TestPlainTextView::hugeDocumentScrolledToItsEnd()
     QCOMPARE(view->firstVisibleSegment(), 1'000'000);
     view->setSelection(view->document().segmentStart(1'000'000) + 5, 7);
     QCOMPARE(view->selectedText(), "1000000");
-    QCOMPARE(view->caretRect().y(), 0);
+    const int visibleRows = view->viewport()->height() / view->rowHeight();
+    QCOMPARE(view->caretRect().y(), visibleRows / 3 * view->rowHeight());
 }
 
 QTEST_MAIN(TestPlainTextView)

@@ -2,6 +2,7 @@
 // the match.
 #include "ResultWindow.h"
 #include "SearchWindow.h"
+#include "ShownFile.h"
 #include "TestTree.h"
 #include "TextSamples.h"
 #include "ViewerWindows.h"
@@ -11,6 +12,7 @@
 #include "viewer/frmView.h"
 #include "widgets/ListView.h"
 #include "widgets/RichTextBox.h"
+#include "widgets/SelectableTextArea.h"
 #include "widgets/Twips.h"
 
 #include <QApplication>
@@ -42,6 +44,17 @@ QString textFrom(const QString &text, qint64 start)
 {
     const QList<uint> codes = text.toUcs4();
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(codes.constData()) + start, codes.size() - start);
+}
+
+QByteArray bitmapBytes()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
 }
 
 QSize sizeInTwips(const QWidget *widget)
@@ -89,6 +102,11 @@ private slots:
     void noPositionLeavesTheCaret_data();
     void noPositionLeavesTheCaret();
     void viewersOutliveTheMainWindow();
+
+    void openedViewerTakesTheKeys_data();
+    void openedViewerTakesTheKeys();
+    void caretLineStandsInView_data();
+    void caretLineStandsInView();
 };
 
 void TestViewer::cleanup()
@@ -509,6 +527,108 @@ void TestViewer::viewersOutliveTheMainWindow()
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(viewerAliveAfterMainClosed);
     delete window;
+}
+
+void TestViewer::openedViewerTakesTheKeys_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("byDoubleClick");
+    QTest::newRow("text from the menu") << "notes.txt" << false;
+    QTest::newRow("text by a double click") << "notes.txt" << true;
+    QTest::newRow("RTF by a double click") << "letter.rtf" << true;
+    QTest::newRow("picture from the menu") << "pic.bmp" << false;
+}
+
+// Opened over the main window, the viewer is the active window, its text or
+// picture has the keys, and the first Esc closes it.
+void TestViewer::openedViewerTakesTheKeys()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, byDoubleClick);
+    TestTree tree;
+    tree.file("notes.txt", "some notes");
+    tree.file("letter.rtf", "{\\rtf1\\ansi a letter\\par}");
+    tree.file("pic.bmp", bitmapBytes());
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    window.addRow(tree.path(file), ResultRow::Finding::Position, 3);
+    window.select({1});
+    if (byDoubleClick)
+        window.form.ListView1_DblClick();
+    else
+        window.form.mnuLVPopupViewInt->trigger();
+    QPointer<frmView> viewer = Search1::lastViewer.data();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    QWidget *expected = viewer->Picture1;
+    if (viewer->RichTextBox1->isVisible())
+        expected = viewer->RichTextBox1->textView();
+    QCOMPARE(QApplication::focusWidget(), expected);
+    QTest::keyClick(viewer->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(viewer.isNull());
+}
+
+void TestViewer::caretLineStandsInView_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("caretBefore");
+    QTest::addColumn<bool>("lineFits");
+    QTest::addColumn<bool>("inUpperThird");
+    QByteArray lines;
+    QByteArray paragraphs;
+    for (int line = 0; line < 200; ++line) {
+        lines += "line " + QByteArray::number(line) + '\n';
+        paragraphs += "paragraph " + QByteArray::number(line) + "\\par ";
+    }
+    const QByteArray wrapped = "START" + QByteArray(" alpha").repeated(25) + " END";
+    const QByteArray longer = "START" + QByteArray(" alpha").repeated(60) + " END";
+    const QByteArray tall = QByteArray("beta ").repeated(150) + "MIDDLE" + QByteArray(" beta").repeated(150);
+    QTest::newRow("plain, in the middle") << lines << "line 100\n" << true << true;
+    QTest::newRow("plain, near the top") << lines << "line 1\n" << true << false;
+    QTest::newRow("plain, last line") << lines + "last" << "last" << true << false;
+    QTest::newRow("plain, first row of a wrapped line")
+        << lines + wrapped + '\n' + lines << "START" << true << true;
+    QTest::newRow("plain, last row of a wrapped line")
+        << lines + wrapped + '\n' + lines << "END" << true << true;
+    QTest::newRow("plain, last row of a line two thirds high")
+        << lines + longer + '\n' + lines << "END" << true << false;
+    QTest::newRow("plain, line taller than the view") << lines + tall + '\n' + lines << "MIDDLE" << false << true;
+    const QByteArray rtf = "{\\rtf1\\ansi ";
+    QTest::newRow("RTF, in the middle") << rtf + paragraphs + "}" << "paragraph 100" << true << true;
+    QTest::newRow("RTF, first line of a wrapped paragraph")
+        << rtf + paragraphs + wrapped + "\\par " + paragraphs + "}" << "START" << true << true;
+    QTest::newRow("RTF, first line of a paragraph two thirds high")
+        << rtf + paragraphs + longer + "\\par " + paragraphs + "}" << "START" << true << false;
+}
+
+// The program's caret (a double click's match) stands about a third of the
+// way down, its whole line in view where the line fits.
+void TestViewer::caretLineStandsInView()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, caretBefore);
+    QFETCH(bool, lineFits);
+    QFETCH(bool, inUpperThird);
+    TestTree tree;
+    tree.file("file", content);
+    RichTextBox box;
+    showWholeFile(box, tree.path("file"), {320, 240});
+    if (QTest::currentTestFailed())
+        return;
+    const QString text = box.Text();
+    box.setSelStart(text.left(text.indexOf(caretBefore)).toUcs4().size());
+    QVERIFY(textFrom(text, box.SelStart()).startsWith(caretBefore));
+
+    SelectableTextArea *view = box.textView();
+    const QRect screen = view->viewport()->rect();
+    const QRect caret = view->caretRectAt(view->caretPosition());
+    QVERIFY2(screen.contains(caret), qPrintable(QStringLiteral("caret at %1").arg(caret.y())));
+    if (inUpperThird)
+        QVERIFY2(qAbs(caret.top() - screen.height() / 3) <= caret.height(), qPrintable(QString::number(caret.y())));
+    const auto [lineStart, lineEnd] = view->paragraphAround(view->caretPosition());
+    const bool lineShows = screen.contains(view->caretRectAt(lineStart)) && screen.contains(view->caretRectAt(lineEnd - 1));
+    QCOMPARE(lineShows, lineFits);
 }
 
 QTEST_MAIN(TestViewer)

@@ -35,4 +35,11 @@ void frmView::viewFile(const QString &path)
     }
     setWindowTitle(QStringLiteral("Tarn View - ") + FileNameCodec::displayText(path));
     show();
+    // Opened from another window, the viewer would not take the keys from
+    // it (Esc among them) until clicked.
+    activateWindow();
+    if (Picture1->isVisible())
+        Picture1->setFocus();
+    else
+        RichTextBox1->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "widgets/RichTextBox.h"
 #include "widgets/Twips.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +31,15 @@ constexpr int areaTop = 120;
 const QString textFont = QStringLiteral("Tahoma");
 const QString fixedWidthFont = QStringLiteral("Courier");
 
+// Assistive technology reads the viewer as a window of its own (a frame),
+// named by its caption.
+QAccessibleInterface *accessibleViewer(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(frmView::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 frmView::frmView()
@@ -41,6 +51,8 @@ frmView::frmView()
     // A tool window without owner would not keep the program running on its
     // own; a viewer does, after the main window has gone.
     setAttribute(Qt::WA_QuitOnClose);
+    static const bool accessible = (QAccessible::installFactory(&accessibleViewer), true);
+    Q_UNUSED(accessible);
 
     Check1 = createToggleBox(QStringLiteral("Check1"), 0, 135, QStringLiteral("Always on top"));
     Check2 = createToggleBox(QStringLiteral("Check2"), 180, 135, QStringLiteral("Sets WordWrap On/Off"));
@@ -51,11 +63,14 @@ frmView::frmView()
 
     RichTextBox1 = named(new RichTextBox(this), QStringLiteral("RichTextBox1"));
     RichTextBox1->setFont(fontNamed(textFont, 8.4));
+    RichTextBox1->setAccessibleName(tr("File text"));
     Twips::place(RichTextBox1, 0, areaTop, 5715, 4215);
     connect(RichTextBox1, &RichTextBox::OLEDragDrop, this, &frmView::RichTextBox1_OLEDragDrop);
 
     Picture1 = named(new QLabel(this), QStringLiteral("Picture1"));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setAccessibleName(tr("Picture"));
+    Picture1->setFocusPolicy(Qt::StrongFocus);
     Twips::place(Picture1, 0, areaTop, 4512, 3312);
     Picture1->hide();
 

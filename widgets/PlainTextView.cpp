@@ -1,8 +1,6 @@
 #include "widgets/PlainTextView.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -14,7 +12,6 @@
 namespace {
 
 constexpr int textMargin = 4;
-constexpr int dragScrollIntervalMs = 50;
 constexpr int wheelNotch = 120; // angle delta of one notch of a wheel
 
 int scrollBarValue(qsizetype segment)
@@ -25,11 +22,8 @@ int scrollBarValue(qsizetype segment)
 } // namespace
 
 PlainTextView::PlainTextView(QWidget *parent)
-    : QAbstractScrollArea(parent)
+    : SelectableTextArea(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
-    viewport()->setCursor(Qt::IBeamCursor);
-    viewport()->setBackgroundRole(QPalette::Base);
     rows_.reset(rowFormat());
     updateScrollBars();
 }
@@ -43,10 +37,8 @@ void PlainTextView::setDocument(PlainTextDocument document)
     rows_.reset(rowFormat());
     lastTop_.reset();
     top_ = {};
-    caretPlaced_ = false;
-    goalX_.reset();
     horizontalScrollBar()->setValue(0);
-    select(0, 0);
+    resetCaret();
     updateScrollBars();
 }
 
@@ -92,20 +84,7 @@ void PlainTextView::setSelection(qint64 start, qint64 length)
         return;
     }
     const qint64 anchor = std::clamp<qint64>(start, 0, document_.length());
-    caretPlaced_ = true;
-    goalX_.reset();
-    select(anchor, anchor + std::clamp<qint64>(length, -anchor, document_.length()));
-}
-
-QString PlainTextView::selectedText() const
-{
-    return document_.text(selectionStart(), selectionLength());
-}
-
-void PlainTextView::copy() const
-{
-    if (selectionLength() > 0)
-        QGuiApplication::clipboard()->setText(selectedText());
+    placeCaret(anchor, anchor + std::clamp<qint64>(length, -anchor, document_.length()));
 }
 
 void PlainTextView::setWrapWidth(int pixels)
@@ -116,42 +95,35 @@ void PlainTextView::setWrapWidth(int pixels)
     relayout();
 }
 
-QRect PlainTextView::caretRect() const
+QRect PlainTextView::caretRectOf(qint64 position) const
 {
-    const RowAddress caretRow = rows_.rowOf(caret_);
+    const RowAddress caretRow = rows_.rowOf(position);
     if (caretRow < top_)
         return {};
     const auto rowsDown = rows_.rowsBetween(top_, caretRow, (viewport()->height() - 1) / rowHeight());
     if (!rowsDown)
         return {};
-    const int x = qRound(textLeft() + rows_.xOf(caret_));
+    const int x = qRound(textLeft() + rows_.xOf(position));
     return {x, int(*rowsDown) * rowHeight(), style()->pixelMetric(QStyle::PM_TextCursorWidth), rowHeight()};
 }
 
-// Copying and selecting all go to the view before any shortcut of the
-// window around it.
-bool PlainTextView::event(QEvent *event)
+std::pair<qint64, qint64> PlainTextView::rowAround(qint64 position)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key == QKeySequence::Copy || key == QKeySequence::SelectAll) {
-            event->accept();
-            return true;
-        }
-    }
-    return QAbstractScrollArea::event(event);
+    const RowAddress row = rows_.rowOf(position);
+    const RowAddress next = rows_.moveBy(row, 1);
+    return {rows_.rowStart(row), next == row ? document_.length() : rows_.rowStart(next)};
 }
 
-void PlainTextView::changeEvent(QEvent *event)
+std::pair<qint64, qint64> PlainTextView::paragraphAround(qint64 position)
 {
-    QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        relayout();
+    const qsizetype segment = document_.segmentAt(position);
+    const qint64 start = document_.segmentStart(segment);
+    return {start, start + document_.segmentLength(segment)};
 }
 
 void PlainTextView::resizeEvent(QResizeEvent *event)
 {
-    QAbstractScrollArea::resizeEvent(event);
+    SelectableTextArea::resizeEvent(event);
     if (rowFormat().width != rows_.format().width) {
         relayout();
     } else {
@@ -175,7 +147,7 @@ void PlainTextView::paintEvent(QPaintEvent *event)
         layout->draw(painter, {textLeft(), y}, event->rect(), selection, palette());
         y += qreal(layout->rowCount()) * rowHeight();
     }
-    if (hasFocus() || caretPlaced_)
+    if (showsCaret())
         painter.fillRect(caretRect(), palette().color(QPalette::Text));
     paintProgress(painter);
     paintMessage(painter);
@@ -211,111 +183,11 @@ void PlainTextView::scrollContentsBy(int, int dy)
     viewport()->update();
 }
 
-void PlainTextView::focusInEvent(QFocusEvent *event)
-{
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-}
-
-void PlainTextView::focusOutEvent(QFocusEvent *event)
-{
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
-}
-
-void PlainTextView::keyPressEvent(QKeyEvent *event)
-{
-    struct KeyMove {
-        QKeySequence::StandardKey key;
-        Move move;
-        bool extend;
-    };
-    static constexpr KeyMove keyMoves[] = {
-        {QKeySequence::MoveToPreviousChar, Move::PreviousCharacter, false},
-        {QKeySequence::MoveToNextChar, Move::NextCharacter, false},
-        {QKeySequence::MoveToPreviousLine, Move::PreviousRow, false},
-        {QKeySequence::MoveToNextLine, Move::NextRow, false},
-        {QKeySequence::MoveToStartOfLine, Move::RowStart, false},
-        {QKeySequence::MoveToEndOfLine, Move::RowEnd, false},
-        {QKeySequence::MoveToPreviousPage, Move::PreviousPage, false},
-        {QKeySequence::MoveToNextPage, Move::NextPage, false},
-        {QKeySequence::MoveToStartOfDocument, Move::TextStart, false},
-        {QKeySequence::MoveToEndOfDocument, Move::TextEnd, false},
-        {QKeySequence::SelectPreviousChar, Move::PreviousCharacter, true},
-        {QKeySequence::SelectNextChar, Move::NextCharacter, true},
-        {QKeySequence::SelectPreviousLine, Move::PreviousRow, true},
-        {QKeySequence::SelectNextLine, Move::NextRow, true},
-        {QKeySequence::SelectStartOfLine, Move::RowStart, true},
-        {QKeySequence::SelectEndOfLine, Move::RowEnd, true},
-        {QKeySequence::SelectPreviousPage, Move::PreviousPage, true},
-        {QKeySequence::SelectNextPage, Move::NextPage, true},
-        {QKeySequence::SelectStartOfDocument, Move::TextStart, true},
-        {QKeySequence::SelectEndOfDocument, Move::TextEnd, true},
-    };
-    if (event == QKeySequence::Copy) {
-        copy();
-        return;
-    }
-    if (event == QKeySequence::SelectAll) {
-        goalX_.reset();
-        select(0, document_.length());
-        return;
-    }
-    for (const KeyMove &keyMove : keyMoves) {
-        if (event->matches(keyMove.key)) {
-            moveCaretBy(keyMove.move, keyMove.extend);
-            return;
-        }
-    }
-    QAbstractScrollArea::keyPressEvent(event);
-}
-
-void PlainTextView::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(event);
-        return;
-    }
-    goalX_.reset();
-    moveCaret(positionAt(event->position()), event->modifiers().testFlag(Qt::ShiftModifier));
-}
-
-void PlainTextView::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    dragPoint_ = event->position();
-    moveCaret(positionAt(dragPoint_), true);
-    if (dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height())
-        dragScroll_.start(dragScrollIntervalMs, this);
-    else
-        dragScroll_.stop();
-}
-
-void PlainTextView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mouseReleaseEvent(event);
-        return;
-    }
-    dragScroll_.stop();
-}
-
-void PlainTextView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mouseDoubleClickEvent(event);
-        return;
-    }
-    goalX_.reset();
-    selectWordAt(positionAt(event->position()));
-}
-
 void PlainTextView::wheelEvent(QWheelEvent *event)
 {
     const QPoint angle = event->angleDelta();
     if (angle.y() == 0) {
-        QAbstractScrollArea::wheelEvent(event);
+        SelectableTextArea::wheelEvent(event);
         return;
     }
     wheelAngle_ += angle.y();
@@ -323,16 +195,6 @@ void PlainTextView::wheelEvent(QWheelEvent *event)
     wheelAngle_ -= notches * wheelNotch;
     scrollByRows(-qint64(notches) * QApplication::wheelScrollLines());
     event->accept();
-}
-
-// Each tick the caret goes as far beyond the edge as the pointer is, which
-// scrolls the view that far.
-void PlainTextView::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() == dragScroll_.timerId())
-        moveCaret(positionAt(dragPoint_), true);
-    else
-        QAbstractScrollArea::timerEvent(event);
 }
 
 RowFormat PlainTextView::rowFormat() const
@@ -403,7 +265,7 @@ qreal PlainTextView::textLeft() const
 
 void PlainTextView::ensureCaretVisible()
 {
-    const RowAddress caretRow = rows_.rowOf(caret_);
+    const RowAddress caretRow = rows_.rowOf(caretPosition());
     if (caretRow < top_) {
         setTop(caretRow);
     } else {
@@ -412,7 +274,7 @@ void PlainTextView::ensureCaretVisible()
             setTop(highestTop);
     }
     QScrollBar *horizontal = horizontalScrollBar();
-    const qreal x = textMargin + rows_.xOf(caret_);
+    const qreal x = textMargin + rows_.xOf(caretPosition());
     const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth);
     if (x - textMargin < horizontal->value())
         horizontal->setValue(int(std::floor(x)) - textMargin);
@@ -420,85 +282,66 @@ void PlainTextView::ensureCaretVisible()
         horizontal->setValue(int(std::ceil(x)) + caretWidth + textMargin - viewport()->width());
 }
 
-void PlainTextView::select(qint64 anchor, qint64 caret)
+// A segment is a line, or a part of a line too long to show whole.
+void PlainTextView::revealCaretLine()
 {
-    pendingSelection_.reset();
-    anchor = std::clamp<qint64>(anchor, 0, document_.length());
-    caret = std::clamp<qint64>(caret, 0, document_.length());
-    const bool changed = anchor != anchor_ || caret != caret_;
-    anchor_ = anchor;
-    caret_ = caret;
-    ensureCaretVisible();
-    viewport()->update();
-    if (changed)
-        emit selectionChanged();
+    const RowAddress caretRow = rows_.rowOf(caretPosition());
+    const int rowsBelow = rows_.layout(caretRow.segment)->rowCount() - 1 - caretRow.row;
+    const qreal offset = caretRowOffset(visibleRowCount(), caretRow.row, 1, rowsBelow);
+    setTop(rows_.moveBy(caretRow, -qint64(offset)));
 }
 
-void PlainTextView::moveCaretBy(Move move, bool extend)
+qint64 PlainTextView::caretTarget(CaretMove move)
 {
-    const bool vertical =
-        move == Move::PreviousRow || move == Move::NextRow || move == Move::PreviousPage || move == Move::NextPage;
-    if (!vertical)
-        goalX_.reset();
-    else if (!goalX_)
-        goalX_ = rows_.xOf(caret_);
-    if (move == Move::PreviousPage)
-        scrollByRows(-visibleRowCount());
-    else if (move == Move::NextPage)
-        scrollByRows(visibleRowCount());
-    moveCaret(caretTarget(move), extend);
-}
-
-qint64 PlainTextView::caretTarget(Move move) const
-{
+    const qint64 caret = caretPosition();
     switch (move) {
-    case Move::PreviousCharacter:
-        return caret_ - 1;
-    case Move::NextCharacter:
-        return caret_ + 1;
-    case Move::PreviousRow:
+    case CaretMove::PreviousCharacter:
+        return caret - 1;
+    case CaretMove::NextCharacter:
+        return caret + 1;
+    case CaretMove::PreviousLine:
         return rowMoveTarget(-1);
-    case Move::NextRow:
+    case CaretMove::NextLine:
         return rowMoveTarget(1);
-    case Move::RowStart:
-        return rows_.rowStart(rows_.rowOf(caret_));
-    case Move::RowEnd:
-        return rows_.rowCaretEnd(rows_.rowOf(caret_));
-    case Move::PreviousPage:
+    case CaretMove::LineStart:
+        return rows_.rowStart(rows_.rowOf(caret));
+    case CaretMove::LineEnd:
+        return rows_.rowCaretEnd(rows_.rowOf(caret));
+    case CaretMove::PreviousPage:
         return rowMoveTarget(-visibleRowCount());
-    case Move::NextPage:
+    case CaretMove::NextPage:
         return rowMoveTarget(visibleRowCount());
-    case Move::TextStart:
+    case CaretMove::TextStart:
         return 0;
-    case Move::TextEnd:
+    case CaretMove::TextEnd:
         return document_.length();
     }
-    return caret_;
+    return caret;
 }
 
 // Up from the first row goes to the start of the text, down from the last
 // to its end.
 qint64 PlainTextView::rowMoveTarget(qint64 rows) const
 {
-    const RowAddress from = rows_.rowOf(caret_);
+    const RowAddress from = rows_.rowOf(caretPosition());
     const RowAddress to = rows_.moveBy(from, rows);
     if (to == from)
         return rows < 0 ? 0 : document_.length();
-    return rows_.positionAt(to, *goalX_);
+    return rows_.positionAt(to, *goalX());
 }
 
 // A point above or below the viewport gives a row as far above or below
 // the screen.
-qint64 PlainTextView::positionAt(QPointF point) const
+qint64 PlainTextView::positionAt(QPointF point)
 {
     const RowAddress row = rows_.moveBy(top_, qint64(std::floor(point.y() / rowHeight())));
     return rows_.positionAt(row, point.x() - textLeft());
 }
 
-void PlainTextView::selectWordAt(qint64 position)
+std::pair<qint64, qint64> PlainTextView::wordAt(qint64 position)
 {
     const qsizetype segment = document_.segmentAt(position);
     const qint64 start = document_.segmentStart(segment);
     const CharacterRange word = rows_.layout(segment)->wordAt(position - start);
-    select(start + word.from, start + word.to);
+    return {start + word.from, start + word.to};
 }

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "core/document/PlainTextDocument.h"
+#include "widgets/SelectableTextArea.h"
 #include "widgets/TextRows.h"
 
-#include <QAbstractScrollArea>
-#include <QBasicTimer>
-
-#include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 // Shows a document read-only, whatever its size: only the rows on the
@@ -15,10 +11,9 @@
 // caret anywhere cost about the same in a small file and in a huge one.
 //
 // Lines always wrap, at word boundaries where they can. The vertical scroll
-// bar counts segments; the wheel and the keys scroll by rows. The caret and
-// the selection are in characters of the document; the selection runs from
-// its anchor to the caret, either way.
-class PlainTextView : public QAbstractScrollArea {
+// bar counts segments; the wheel and the keys scroll by rows. Positions
+// are characters of the document.
+class PlainTextView : public SelectableTextArea {
     Q_OBJECT
 public:
     explicit PlainTextView(QWidget *parent = nullptr);
@@ -38,19 +33,17 @@ public:
     void setMessage(const QString &message);
     QString message() const { return message_; }
 
-    qint64 selectionStart() const { return std::min(anchor_, caret_); }
-    qint64 selectionLength() const { return std::abs(caret_ - anchor_); }
-    qint64 caretPosition() const { return caret_; }
     // Puts the anchor at `start` and the caret at `start + length`, both
     // kept within the text, and scrolls the caret into view. The caret is
     // shown from then on, even while the view has no focus. Where the text
     // indexed so far ends before them, that is done when the index reaches
     // them, unless the caret is moved before.
     void setSelection(qint64 start, qint64 length);
-    QString selectedText() const;
-    // Puts the selected characters on the clipboard, line ends as they are
-    // in the file.
-    void copy() const;
+
+    qint64 positionAt(QPointF point) override;
+    qint64 endPosition() const override { return document_.length(); }
+    // Line ends as they are in the file.
+    QString textBetween(qint64 from, qint64 to) const override { return document_.text(from, to - from); }
 
     // 0: the rows wrap at the viewport's right edge; otherwise at that many
     // pixels from the text's left edge, whatever the viewport's width.
@@ -60,61 +53,40 @@ public:
     qsizetype firstVisibleSegment() const { return top_.segment; }
     int rowHeight() const { return rows_.format().rowHeight; }
     // In the viewport; empty while the caret's row is off the screen.
-    QRect caretRect() const;
-
-signals:
-    void selectionChanged();
+    QRect caretRect() const { return caretRectOf(caretPosition()); }
+    QRect caretRectAt(qint64 position) override { return caretRectOf(position); }
+    std::pair<qint64, qint64> rowAround(qint64 position) override;
+    std::pair<qint64, qint64> paragraphAround(qint64 position) override;
 
 protected:
-    bool event(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
+
+    qint64 caretTarget(CaretMove move) override;
+    qreal caretX() override { return rows_.xOf(caretPosition()); }
+    void ensureCaretVisible() override;
+    void relayout() override;
+    void revealCaretLine() override;
+    std::pair<qint64, qint64> wordAt(qint64 position) override;
+    void scrollPages(int pages) override { scrollByRows(qint64(pages) * visibleRowCount()); }
+    void selecting() override { pendingSelection_.reset(); }
 
 private:
-    enum class Move {
-        PreviousCharacter,
-        NextCharacter,
-        PreviousRow,
-        NextRow,
-        RowStart,
-        RowEnd,
-        PreviousPage,
-        NextPage,
-        TextStart,
-        TextEnd
-    };
-
     RowFormat rowFormat() const;
-    void relayout();
     void updateScrollBars();
     RowAddress lastTop();
     void setTop(RowAddress top);
     void scrollByRows(qint64 rows);
     int visibleRowCount() const;
     qreal textLeft() const;
-    void ensureCaretVisible();
+    QRect caretRectOf(qint64 position) const;
 
-    void select(qint64 anchor, qint64 caret);
     bool pendsSelection(qint64 start, qint64 length) const;
     void paintProgress(QPainter &painter) const;
     void paintMessage(QPainter &painter) const;
-    void moveCaret(qint64 position, bool extend) { select(extend ? anchor_ : position, position); }
-    void moveCaretBy(Move move, bool extend);
-    qint64 caretTarget(Move move) const;
     qint64 rowMoveTarget(qint64 rows) const;
-    qint64 positionAt(QPointF point) const;
-    void selectWordAt(qint64 position);
 
     PlainTextDocument document_;
     TextRows rows_{document_};
@@ -122,12 +94,6 @@ private:
     std::optional<RowAddress> lastTop_; // the top that shows the last row at the bottom
     bool settingScrollBar_ = false;     // the view moves the bar, not the user
     int wrapWidth_ = 0;
-    qint64 anchor_ = 0;
-    qint64 caret_ = 0;
-    bool caretPlaced_ = false;   // by setSelection, so shown without focus
-    std::optional<qreal> goalX_; // where moves up and down keep the caret
-    QBasicTimer dragScroll_;     // while a drag selects beyond the top or bottom
-    QPointF dragPoint_;
     int wheelAngle_ = 0; // turned but not scrolled yet
     struct Selection {
         qint64 start;

@@ -59,6 +59,8 @@ RichTextBox::RichTextBox(QWidget *parent)
         if (plainFile_)
             plainFile_->showNewBytes();
     });
+    plainText_->setAccessibleName(tr("File text"));
+    rtf_->setAccessibleName(tr("File text"));
     setFocusProxy(plainText_);
     setAcceptDrops(true);
     // The views would take the drop for themselves otherwise.
@@ -166,9 +168,16 @@ bool RichTextBox::showsRtf() const
     return pages_->currentWidget() == rtf_;
 }
 
+SelectableTextArea *RichTextBox::textView() const
+{
+    if (showsRtf())
+        return rtf_;
+    return plainText_;
+}
+
 qlonglong RichTextBox::SelStart() const
 {
-    return showsRtf() ? rtf_->selectionStart() : plainText_->selectionStart();
+    return textView()->selectionStart();
 }
 
 void RichTextBox::setSelStart(qlonglong start)
@@ -179,7 +188,7 @@ void RichTextBox::setSelStart(qlonglong start)
 
 qlonglong RichTextBox::SelLength() const
 {
-    return showsRtf() ? rtf_->selectionLength() : plainText_->selectionLength();
+    return textView()->selectionLength();
 }
 
 void RichTextBox::setSelLength(qlonglong length)

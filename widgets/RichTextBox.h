@@ -11,6 +11,7 @@ class PlainTextView;
 class QLabel;
 class QStackedLayout;
 class RtfView;
+class SelectableTextArea;
 
 // The viewer's text area. It keeps the interface of a rich-text box as
 // properties: writing `filename` loads that file; `SelStart` and
@@ -73,6 +74,8 @@ public:
     PlainTextFile *plainTextFile() const { return plainFile_.get(); }
     QLabel *notice() const { return notice_; }
     RtfView *rtfView() const { return rtf_; }
+    // The view shown, plain or RTF.
+    SelectableTextArea *textView() const;
 
 signals:
     // Files dropped on the area, as paths in their text form, in the order

@@ -3,9 +3,6 @@
 #include "core/formats/rtf/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -25,7 +22,6 @@
 namespace {
 
 constexpr int viewMargin = 4;
-constexpr int dragScrollMs = 50;
 // Vertical moves that land on the caret's own line again (in the space
 // between paragraphs, or beside a taller cell) go on by half a line, this
 // often.
@@ -42,11 +38,8 @@ int scrollBarValue(qreal y)
 } // namespace
 
 RtfView::RtfView(QWidget *parent)
-    : QAbstractScrollArea(parent)
+    : SelectableTextArea(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
-    viewport()->setCursor(Qt::IBeamCursor);
-    viewport()->setBackgroundRole(QPalette::Base);
     clear();
 }
 
@@ -75,54 +68,30 @@ void RtfView::load(const RtfTokenizer::ChunkReader &read, qint64 size)
     document_ = std::make_unique<RtfDocument>(std::move(result.document));
     byteOffsets_ = std::move(byteOffsets);
     top_ = {};
-    caretPlaced_ = false;
-    goalX_.reset();
-    anchor_ = 0;
-    caret_ = 0;
+    resetCaret();
     horizontalScrollBar()->setValue(0);
     relayout();
-    emit selectionChanged();
 }
 
-qint64 RtfView::selectionStart() const
+qint64 RtfView::charactersBefore(qint64 position) const
 {
-    return document_->surrogatePairs().charactersBefore(std::min(anchor_, caret_));
+    return document_->surrogatePairs().charactersBefore(int(position));
 }
 
-qint64 RtfView::selectionLength() const
+qint64 RtfView::positionAfter(qint64 characters) const
 {
-    const SurrogatePairs &pairs = document_->surrogatePairs();
-    return pairs.charactersBefore(std::max(anchor_, caret_)) - pairs.charactersBefore(std::min(anchor_, caret_));
+    return std::min<qint64>(document_->surrogatePairs().positionAfter(std::max<qint64>(0, characters)), lastPosition());
 }
 
 void RtfView::setSelection(qint64 start, qint64 length)
 {
-    const SurrogatePairs &pairs = document_->surrogatePairs();
-    const auto position = [&](qint64 characters) {
-        return int(std::min<qint64>(pairs.positionAfter(std::max<qint64>(0, characters)), lastPosition()));
-    };
-    caretPlaced_ = true;
-    goalX_.reset();
-    select(position(start), position(start + length));
+    placeCaret(positionAfter(start), positionAfter(start + length));
 }
 
 void RtfView::showFilePosition(qint64 position)
 {
     const int shown = document_->sources().documentPositionAt(byteOffsets_.byteOffset(position));
-    caretPlaced_ = true;
-    goalX_.reset();
-    select(shown, shown);
-}
-
-QString RtfView::selectedText() const
-{
-    return document_->plainText(std::min(anchor_, caret_), std::max(anchor_, caret_));
-}
-
-void RtfView::copy() const
-{
-    if (anchor_ != caret_)
-        QGuiApplication::clipboard()->setText(selectedText());
+    placeCaret(shown, shown);
 }
 
 void RtfView::setWrapWidth(int pixels)
@@ -134,44 +103,43 @@ void RtfView::setWrapWidth(int pixels)
     relayout();
 }
 
-QRect RtfView::caretRect()
+QRect RtfView::caretRectAt(qint64 position)
 {
-    const QRectF inContent = caretRectInContent(caret_);
+    const QRectF inContent = caretRectInContent(int(position));
     const QRect shown(int(std::floor(inContent.x() + textLeft())),
                       int(std::floor(inContent.y() - screenTop() + viewMargin)),
                       style()->pixelMetric(QStyle::PM_TextCursorWidth), int(std::ceil(inContent.height())));
     return shown.intersects(viewport()->rect()) ? shown : QRect();
 }
 
-int RtfView::positionAt(QPointF point)
+qint64 RtfView::positionAt(QPointF point)
 {
     return positionAtContent({point.x() - textLeft(), point.y() - viewMargin + screenTop()});
 }
 
-// Copying and selecting all go to the view before any shortcut of the
-// window around it.
-bool RtfView::event(QEvent *event)
+// The last row of a paragraph ends after its paragraph's end.
+std::pair<qint64, qint64> RtfView::rowAround(qint64 position)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key == QKeySequence::Copy || key == QKeySequence::SelectAll) {
-            event->accept();
-            return true;
-        }
-    }
-    return QAbstractScrollArea::event(event);
+    const auto [paragraphStart, paragraphEnd] = paragraphAround(position);
+    const qsizetype item = caretItem(int(position));
+    const QTextCursor cursor = itemCursor(item, int(position));
+    const QTextLine line = cursor.block().layout()->lineForTextPosition(cursor.positionInBlock());
+    if (!line.isValid() || line.lineNumber() == cursor.block().layout()->lineCount() - 1)
+        return {paragraphStart + (line.isValid() ? line.textStart() : 0), paragraphEnd};
+    return {paragraphStart + line.textStart(), paragraphStart + line.textStart() + line.textLength()};
 }
 
-void RtfView::changeEvent(QEvent *event)
+std::pair<qint64, qint64> RtfView::paragraphAround(qint64 position)
 {
-    QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        relayout();
+    const qsizetype item = caretItem(int(position));
+    const QTextBlock block = itemCursor(item, int(position)).block();
+    const int start = document_->itemPosition(item) + block.position();
+    return {start, std::min(start + block.length(), lastPosition())};
 }
 
 void RtfView::resizeEvent(QResizeEvent *event)
 {
-    QAbstractScrollArea::resizeEvent(event);
+    SelectableTextArea::resizeEvent(event);
     if (textWidth() != int(std::lround(layout_.textWidth())))
         relayout();
     else
@@ -226,88 +194,6 @@ void RtfView::moveTopBy(qreal pixels)
         layout_.layOut(++top_.item);
     }
     top_.offset = std::max<qreal>(0, top_.offset);
-}
-
-void RtfView::focusInEvent(QFocusEvent *event)
-{
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-}
-
-void RtfView::focusOutEvent(QFocusEvent *event)
-{
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
-}
-
-void RtfView::keyPressEvent(QKeyEvent *event)
-{
-    if (event == QKeySequence::Copy) {
-        copy();
-        return;
-    }
-    if (event == QKeySequence::SelectAll) {
-        goalX_.reset();
-        select(0, lastPosition());
-        return;
-    }
-    if (const std::optional<CaretKey> key = caretKeyOf(event)) {
-        moveCaretBy(key->move, key->extend);
-        return;
-    }
-    QAbstractScrollArea::keyPressEvent(event);
-}
-
-void RtfView::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(event);
-        return;
-    }
-    goalX_.reset();
-    const int position = positionAt(event->position());
-    select(event->modifiers().testFlag(Qt::ShiftModifier) ? anchor_ : position, position);
-}
-
-void RtfView::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    dragPoint_ = event->position();
-    select(anchor_, positionAt(dragPoint_));
-    if (dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height())
-        dragScroll_.start(dragScrollMs, this);
-    else
-        dragScroll_.stop();
-}
-
-void RtfView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mouseReleaseEvent(event);
-        return;
-    }
-    dragScroll_.stop();
-}
-
-void RtfView::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mouseDoubleClickEvent(event);
-        return;
-    }
-    goalX_.reset();
-    selectWordAt(positionAt(event->position()));
-}
-
-// Each tick the caret goes as far beyond the edge as the pointer is, which
-// scrolls the view that far.
-void RtfView::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() == dragScroll_.timerId())
-        select(anchor_, positionAt(dragPoint_));
-    else
-        QAbstractScrollArea::timerEvent(event);
 }
 
 int RtfView::textWidth() const
@@ -369,8 +255,8 @@ void RtfView::scrollTo(qreal y)
 // estimates above it are off.
 void RtfView::ensureCaretVisible()
 {
-    const qsizetype item = caretItem(caret_);
-    const QRectF caret = caretRectInContent(caret_);
+    const qsizetype item = caretItem(this->caret());
+    const QRectF caret = caretRectInContent(this->caret());
     const qreal visible = std::max(1, viewport()->height() - 2 * viewMargin);
     if (caret.top() < screenTop() || caret.bottom() > screenTop() + visible) {
         top_ = {item, caret.top() - layout_.top(item)};
@@ -387,6 +273,22 @@ void RtfView::ensureCaretVisible()
         horizontal->setValue(int(std::ceil(caret.x())) + caretWidth + 2 * viewMargin - viewport()->width());
 }
 
+// Over the real heights of the items above the caret's, as
+// ensureCaretVisible goes.
+void RtfView::revealCaretLine()
+{
+    const qsizetype item = caretItem(caret());
+    const QRectF caret = caretRectInContent(this->caret());
+    const QRectF paragraph = paragraphRectInContent(this->caret());
+    const qreal visible = std::max(1, viewport()->height() - 2 * viewMargin);
+    const qreal offset =
+        caretRowOffset(visible, caret.top() - paragraph.top(), caret.height(), paragraph.bottom() - caret.bottom());
+    top_ = {item, caret.top() - layout_.top(item)};
+    moveTopBy(-offset);
+    updateScrollBars();
+    viewport()->update();
+}
+
 // A table is drawn within its box: its document's paragraphs before and
 // after it stand for those of the items around it.
 void RtfView::drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QRect &exposed)
@@ -401,8 +303,9 @@ void RtfView::drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QR
     context.clip = clip.translated(-origin);
     const int start = document_->itemPosition(item);
     const int end = shown.characterCount() - 1;
-    const int from = std::clamp(std::min(anchor_, caret_) - start, 0, end);
-    const int to = std::clamp(std::max(anchor_, caret_) - start, 0, end);
+    const int anchor = int(anchorPosition());
+    const int from = std::clamp(std::min(anchor, caret()) - start, 0, end);
+    const int to = std::clamp(std::max(anchor, caret()) - start, 0, end);
     if (from < to) {
         QAbstractTextDocumentLayout::Selection selection;
         selection.cursor = QTextCursor(&shown);
@@ -412,8 +315,8 @@ void RtfView::drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QR
         selection.format.setForeground(palette().brush(QPalette::HighlightedText));
         context.selections.append(selection);
     }
-    if ((hasFocus() || caretPlaced_) && caretItem(caret_) == item)
-        context.cursorPosition = caret_ - start;
+    if (showsCaret() && caretItem(caret()) == item)
+        context.cursorPosition = caret() - start;
     painter.save();
     painter.translate(origin);
     painter.setClipRect(context.clip);
@@ -468,6 +371,16 @@ QRectF RtfView::caretRectInContent(int position)
     return caret.translated(0, layout_.top(item) - layout_.boxTopInDocument(item));
 }
 
+// The paragraph (in a table, the cell's paragraph) that holds `position`,
+// in the boxes of the items.
+QRectF RtfView::paragraphRectInContent(int position)
+{
+    const qsizetype item = caretItem(position);
+    const QTextCursor cursor = itemCursor(item, position);
+    const QRectF paragraph = cursor.document()->documentLayout()->blockBoundingRect(cursor.block());
+    return paragraph.translated(0, layout_.top(item) - layout_.boxTopInDocument(item));
+}
+
 int RtfView::positionAtContent(QPointF point)
 {
     if (point.y() < 0)
@@ -490,30 +403,7 @@ int RtfView::positionAtContent(QPointF point)
     return std::clamp(hit, firstCaretPosition(item), lastCaretPosition(item));
 }
 
-void RtfView::select(int anchor, int caret)
-{
-    anchor = std::clamp(anchor, 0, lastPosition());
-    caret = std::clamp(caret, 0, lastPosition());
-    const bool changed = anchor != anchor_ || caret != caret_;
-    anchor_ = anchor;
-    caret_ = caret;
-    ensureCaretVisible();
-    viewport()->update();
-    if (changed)
-        emit selectionChanged();
-}
-
-void RtfView::moveCaretBy(CaretMove move, bool extend)
-{
-    if (!isVerticalMove(move))
-        goalX_.reset();
-    else if (!goalX_)
-        goalX_ = caretRectInContent(caret_).x();
-    const int target = caretTarget(move);
-    select(extend ? anchor_ : target, target);
-}
-
-int RtfView::caretTarget(CaretMove move)
+qint64 RtfView::caretTarget(CaretMove move)
 {
     const qreal page = std::max(1, viewport()->height() - 2 * viewMargin - fontMetrics().lineSpacing());
     switch (move) {
@@ -527,8 +417,8 @@ int RtfView::caretTarget(CaretMove move)
         return lineMoveTarget(1, 0);
     case CaretMove::LineStart:
     case CaretMove::LineEnd: {
-        const qsizetype item = caretItem(caret_);
-        QTextCursor cursor = itemCursor(item, caret_);
+        const qsizetype item = caretItem(caret());
+        QTextCursor cursor = itemCursor(item, caret());
         cursor.movePosition(move == CaretMove::LineStart ? QTextCursor::StartOfLine : QTextCursor::EndOfLine);
         return document_->itemPosition(item) + cursor.position();
     }
@@ -541,15 +431,15 @@ int RtfView::caretTarget(CaretMove move)
     case CaretMove::TextEnd:
         return lastPosition();
     }
-    return caret_;
+    return caret();
 }
 
 // Within an item as its document moves; past its first or last place, on
 // to the item before or after it.
 int RtfView::characterMoveTarget(bool forward)
 {
-    const qsizetype item = caretItem(caret_);
-    QTextCursor cursor = itemCursor(item, caret_);
+    const qsizetype item = caretItem(caret());
+    QTextCursor cursor = itemCursor(item, caret());
     const int before = cursor.position();
     if (cursor.movePosition(forward ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter)
         && cursor.position() != before) {
@@ -580,32 +470,32 @@ int RtfView::lastCaretPosition(qsizetype item)
     return start + (tables.isEmpty() ? 0 : tables.last()->lastPosition());
 }
 
-// Up and down keep the caret at goalX_, `distance` further than the next
+// Up and down keep the caret at goalX(), `distance` further than the next
 // line; from the first line up goes to the start, from the last down to
 // the end.
 int RtfView::lineMoveTarget(int direction, qreal distance)
 {
-    const QRectF caret = caretRectInContent(caret_);
+    const QRectF caret = caretRectInContent(this->caret());
     qreal y = direction < 0 ? caret.top() - 1 - distance : caret.bottom() + 1 + distance;
     for (int tries = 0; tries < lineMoveTries; ++tries) {
         if (y < 0)
             return 0;
         if (y >= layout_.totalHeight())
             return lastPosition();
-        const int target = positionAtContent({*goalX_, y});
+        const int target = positionAtContent({*goalX(), y});
         const qreal top = caretRectInContent(target).top();
         if (direction < 0 ? top < caret.top() : top > caret.top())
             return target;
         y += direction * caret.height() / 2;
     }
-    return caret_;
+    return this->caret();
 }
 
-void RtfView::selectWordAt(int position)
+std::pair<qint64, qint64> RtfView::wordAt(qint64 position)
 {
-    const qsizetype item = caretItem(position);
-    QTextCursor cursor = itemCursor(item, position);
+    const qsizetype item = caretItem(int(position));
+    QTextCursor cursor = itemCursor(item, int(position));
     cursor.select(QTextCursor::WordUnderCursor);
     const int start = document_->itemPosition(item);
-    select(start + cursor.anchor(), start + cursor.position());
+    return {start + cursor.anchor(), start + cursor.position()};
 }

@@ -3,14 +3,10 @@
 #include "core/formats/rtf/RtfDocument.h"
 #include "core/formats/rtf/RtfTokenizer.h"
 #include "core/text/Utf8ByteOffsets.h"
-#include "widgets/CaretMoves.h"
 #include "widgets/RtfItemLayout.h"
-
-#include <QAbstractScrollArea>
-#include <QBasicTimer>
+#include "widgets/SelectableTextArea.h"
 
 #include <memory>
-#include <optional>
 
 class QTextCursor;
 
@@ -23,7 +19,7 @@ class QTextCursor;
 // characters (code points) of the document's text, as the plain-text view
 // counts them. The view can also put the caret on what was read from a
 // given place in the file.
-class RtfView : public QAbstractScrollArea {
+class RtfView : public SelectableTextArea {
     Q_OBJECT
 public:
     explicit RtfView(QWidget *parent = nullptr);
@@ -37,8 +33,6 @@ public:
     void clear() { load(QByteArray()); }
     const RtfDocument &document() const { return *document_; }
 
-    qint64 selectionStart() const;
-    qint64 selectionLength() const;
     // Selects from `start` to `start + length` (the caret there), within the
     // text, and scrolls the caret into view. The caret is shown from then
     // on, even while the view has no focus.
@@ -47,35 +41,34 @@ public:
     // the file or after it, the file read as the search reads it.
     void showFilePosition(qint64 position);
     QString toPlainText() const { return document_->plainText(); }
-    QString selectedText() const;
-    void copy() const;
 
     // 0: lines wrap at the view's edge; otherwise at that many pixels.
     void setWrapWidth(int pixels);
 
     // In the viewport; empty while the caret is off the screen.
-    QRect caretRect();
-    // The document position shown at `point` of the viewport.
-    int positionAt(QPointF point);
+    QRect caretRect() { return caretRectAt(caretPosition()); }
+    QRect caretRectAt(qint64 position) override;
+    std::pair<qint64, qint64> rowAround(qint64 position) override;
+    std::pair<qint64, qint64> paragraphAround(qint64 position) override;
     const RtfItemLayout &itemLayout() const { return layout_; }
 
-signals:
-    void selectionChanged();
+    qint64 positionAt(QPointF point) override;
+    qint64 endPosition() const override { return document_->characterCount() - 1; }
+    QString textBetween(qint64 from, qint64 to) const override { return document_->plainText(int(from), int(to)); }
+    qint64 charactersBefore(qint64 position) const override;
+    qint64 positionAfter(qint64 characters) const override;
 
 protected:
-    bool event(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
+
+    qint64 caretTarget(CaretMove move) override;
+    qreal caretX() override { return caretRectInContent(caret()).x(); }
+    void ensureCaretVisible() override;
+    void relayout() override;
+    void revealCaretLine() override;
+    std::pair<qint64, qint64> wordAt(qint64 position) override;
 
 private:
     // The top of the screen: `offset` pixels into the box of `item`. Items
@@ -88,28 +81,24 @@ private:
     int textWidth() const;
     qreal textLeft() const;
     qreal screenTop() const { return layout_.top(top_.item) + top_.offset; }
-    void relayout();
     void updateScrollBars();
     void scrollTo(qreal y);
     void moveTopBy(qreal pixels);
-    void ensureCaretVisible();
     void drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QRect &exposed);
     void remeasureTable(qsizetype item);
 
-    int lastPosition() const { return document_->characterCount() - 1; }
+    int lastPosition() const { return int(endPosition()); }
+    int caret() const { return int(caretPosition()); }
     qsizetype caretItem(int position) const;
     QTextCursor itemCursor(qsizetype item, int position);
     QRectF caretRectInContent(int position);
+    QRectF paragraphRectInContent(int position);
     int positionAtContent(QPointF point);
 
-    void select(int anchor, int caret);
-    void moveCaretBy(CaretMove move, bool extend);
-    int caretTarget(CaretMove move);
     int characterMoveTarget(bool forward);
     int firstCaretPosition(qsizetype item);
     int lastCaretPosition(qsizetype item);
     int lineMoveTarget(int direction, qreal distance);
-    void selectWordAt(int position);
 
     std::unique_ptr<RtfDocument> document_;
     RtfItemLayout layout_;
@@ -118,10 +107,4 @@ private:
     Anchor top_;
     bool settingScrollBar_ = false; // the view moves the bar, not the user
     int wrapWidth_ = 0;
-    int anchor_ = 0;
-    int caret_ = 0;
-    bool caretPlaced_ = false;
-    std::optional<qreal> goalX_; // where moves up and down keep the caret
-    QBasicTimer dragScroll_;     // while a drag selects beyond the top or bottom
-    QPointF dragPoint_;
 };

@@ -1,0 +1,209 @@
+#include "widgets/SelectableTextArea.h"
+
+#include "widgets/SelectableTextAccessible.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <climits>
+
+namespace {
+
+constexpr int dragScrollIntervalMs = 50;
+
+} // namespace
+
+SelectableTextArea::SelectableTextArea(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    static const bool accessible = (QAccessible::installFactory(&SelectableTextAccessible::create), true);
+    Q_UNUSED(accessible);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+}
+
+qint64 SelectableTextArea::selectionLength() const
+{
+    return charactersBefore(std::max(anchor_, caret_)) - charactersBefore(std::min(anchor_, caret_));
+}
+
+void SelectableTextArea::copy() const
+{
+    if (anchor_ != caret_)
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+// Copying and selecting all go to the view before any shortcut of the
+// window around it.
+bool SelectableTextArea::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key == QKeySequence::Copy || key == QKeySequence::SelectAll) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void SelectableTextArea::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        relayout();
+}
+
+void SelectableTextArea::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void SelectableTextArea::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void SelectableTextArea::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Copy) {
+        copy();
+        return;
+    }
+    if (event == QKeySequence::SelectAll) {
+        goalX_.reset();
+        select(0, endPosition());
+        return;
+    }
+    if (const std::optional<CaretKey> key = caretKeyOf(event)) {
+        moveCaretBy(key->move, key->extend);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void SelectableTextArea::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    goalX_.reset();
+    moveCaret(positionAt(event->position()), event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+void SelectableTextArea::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    dragPoint_ = event->position();
+    moveCaret(positionAt(dragPoint_), true);
+    if (dragPoint_.y() < 0 || dragPoint_.y() >= viewport()->height())
+        dragScroll_.start(dragScrollIntervalMs, this);
+    else
+        dragScroll_.stop();
+}
+
+void SelectableTextArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    dragScroll_.stop();
+}
+
+void SelectableTextArea::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    goalX_.reset();
+    const auto [from, to] = wordAt(positionAt(event->position()));
+    select(from, to);
+}
+
+// Each tick the caret goes as far beyond the edge as the pointer is, which
+// scrolls the view that far.
+void SelectableTextArea::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == dragScroll_.timerId())
+        moveCaret(positionAt(dragPoint_), true);
+    else
+        QAbstractScrollArea::timerEvent(event);
+}
+
+void SelectableTextArea::select(qint64 anchor, qint64 caret)
+{
+    selecting();
+    anchor = std::clamp<qint64>(anchor, 0, endPosition());
+    caret = std::clamp<qint64>(caret, 0, endPosition());
+    const bool changed = anchor != anchor_ || caret != caret_;
+    anchor_ = anchor;
+    caret_ = caret;
+    ensureCaretVisible();
+    viewport()->update();
+    if (changed) {
+        emit selectionChanged();
+        tellAssistiveTechnology();
+    }
+}
+
+void SelectableTextArea::tellAssistiveTechnology()
+{
+    if (!QAccessible::isActive())
+        return;
+    const auto offset = [this](qint64 position) { return int(std::min<qint64>(charactersBefore(position), INT_MAX)); };
+    QAccessibleTextSelectionEvent selection(this, offset(std::min(anchor_, caret_)), offset(std::max(anchor_, caret_)));
+    selection.setCursorPosition(offset(caret_));
+    QAccessible::updateAccessibility(&selection);
+    QAccessibleTextCursorEvent cursor(this, offset(caret_));
+    QAccessible::updateAccessibility(&cursor);
+}
+
+void SelectableTextArea::placeCaret(qint64 anchor, qint64 caret)
+{
+    caretPlaced_ = true;
+    goalX_.reset();
+    select(anchor, caret);
+    revealCaretLine();
+}
+
+qreal SelectableTextArea::caretRowOffset(qreal viewHeight, qreal lineAbove, qreal rowHeight, qreal lineBelow)
+{
+    // Showing the line's top needs an offset of at most lineAbove, its
+    // bottom one of at least the other bound; when the line is taller than
+    // the view, the bounds swap and the row stays between them.
+    const qreal showsBottom = viewHeight - rowHeight - lineBelow;
+    const qreal offset = std::clamp(viewHeight / 3, std::min(lineAbove, showsBottom), std::max(lineAbove, showsBottom));
+    return std::clamp<qreal>(offset, 0, std::max<qreal>(0, viewHeight - rowHeight));
+}
+
+void SelectableTextArea::resetCaret()
+{
+    anchor_ = 0;
+    caret_ = 0;
+    caretPlaced_ = false;
+    goalX_.reset();
+    emit selectionChanged();
+}
+
+void SelectableTextArea::moveCaretBy(CaretMove move, bool extend)
+{
+    if (!isVerticalMove(move))
+        goalX_.reset();
+    else if (!goalX_)
+        goalX_ = caretX();
+    if (move == CaretMove::PreviousPage)
+        scrollPages(-1);
+    else if (move == CaretMove::NextPage)
+        scrollPages(1);
+    moveCaret(caretTarget(move), extend);
+}
