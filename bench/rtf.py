@@ -4,7 +4,7 @@
 Makes an RTF document of about 20 MB (paragraphs of words with bold and
 italic runs, changes of font and colour, \\'hh and \\u escapes, a few
 tables) and the same document as HTML, once, under --work. bench/rtf_bench.cpp
-reads one of them into a QTextDocument, the RTF through readRtf and the
+reads one of them into the viewer's document, the RTF through readRtf and the
 HTML through QTextDocument::setHtml; both run alternately, each in a fresh
 process, and the script prints the medians and the median of the paired
 time ratios RTF / HTML.
@@ -133,7 +133,7 @@ def main():
     ratio = statistics.median(ratios)
     target = 5.0
     verdict = "ok" if ratio <= target else "OVER TARGET"
-    print(f"read {os.path.getsize(rtf_path) / 1e6:4.0f} MB RTF into a QTextDocument:"
+    print(f"read {os.path.getsize(rtf_path) / 1e6:4.0f} MB RTF into the viewer's document:"
           f" rtf {statistics.median(r['ms'] for r in rtf_runs):8.1f} ms"
           f"  setHtml {statistics.median(h['ms'] for h in html_runs):8.1f} ms"
           f"  ratio {ratio:4.2f} ({min(ratios):4.2f}-{max(ratios):4.2f}, {len(ratios)} pairs) (target <= {target}) {verdict}", flush=True)
