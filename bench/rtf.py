@@ -4,7 +4,7 @@
 Makes an RTF document of about 20 MB (paragraphs of words with bold and
 italic runs, changes of font and colour, \\'hh and \\u escapes, a few
 tables) and the same document as HTML, once, under --work. bench/rtf_bench.cpp
-reads one of them into the viewer's document, the RTF through readRtf and the
+reads one of them: the RTF through readRtf into the viewer's document, the
 HTML through QTextDocument::setHtml; both run alternately, each in a fresh
 process, and the script prints the medians and the median of the paired
 time ratios RTF / HTML.
