@@ -30,6 +30,11 @@ DestinationFolder::DestinationFolder(const QByteArray &path)
 
 StepResult DestinationFolder::syncToDisk() const
 {
+    // A folder that cannot be opened for reading is still written to.
+    if (!folder_.isOpen()) {
+        sync();
+        return StepResult::done();
+    }
     return syncfs(folder_.get()) == 0 ? StepResult::done() : StepResult::fromErrno(errno);
 }
 

@@ -33,6 +33,9 @@ public:
     StepResult removeCopiedSources() const;
 
     qint64 copiedBytes() const { return finishedBytes_; }
+    // Gives back the buffer that copies between file systems read through,
+    // for a copier kept only to remove its sources later.
+    void releaseBuffer() { buffer_ = QByteArray(); }
 
 private:
     struct CopiedEntry {

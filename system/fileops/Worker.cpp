@@ -250,6 +250,7 @@ StepResult Worker::transferTo(const QByteArray &source, const struct stat &sourc
     const StepResult copied = straight ? copier.copy(source, target) : copyIntoPlace(copier, source, target, replace);
     if (copied.ok() && request_.operation == Operation::Move) {
         copiedMoveBytes_ += copier.copiedBytes();
+        copier.releaseBuffer();
         copiedMoves_.push_back({source, std::move(copier)});
     }
     return copied;
