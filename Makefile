@@ -84,6 +84,7 @@ bench: bench-deps build
 	cmake --build $(BUILD_DIR) --target benchmarks
 	python3 bench/run.py --build $(BUILD_DIR) $(BENCH_ARGS)
 	python3 bench/fileops.py --bench $(BUILD_DIR)/bench/fileops-bench
+	$(BUILD_DIR)/bench/walk-depth-bench
 	python3 bench/viewer.py --build $(BUILD_DIR)
 	python3 bench/rtf.py --build $(BUILD_DIR)
 	python3 bench/wmf.py --build $(BUILD_DIR)

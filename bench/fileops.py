@@ -44,12 +44,15 @@ def make_data(work):
 
 
 class Run:
-    """One run's folders: a fresh copy of the sources and an empty destination."""
+    """One run's folders: a fresh copy of the sources and an empty destination.
 
-    def __init__(self, work, master, what):
+    The sources lie under `elsewhere`, on another file system, when given."""
+
+    def __init__(self, work, master, what, elsewhere=None):
         self.root = os.path.join(work, "run")
+        self.source_root = os.path.join(elsewhere, "tarn-fileops-bench-run") if elsewhere else None
         self.clear()
-        self.source = os.path.join(self.root, "source")
+        self.source = os.path.join(self.source_root or self.root, "source")
         self.destination = os.path.join(self.root, "destination")
         self.data_home = os.path.join(self.root, "data")
         os.makedirs(self.source)
@@ -65,8 +68,9 @@ class Run:
         os.sync()
 
     def clear(self):
-        if os.path.exists(self.root):
-            shutil.rmtree(self.root)
+        for root in (self.root, self.source_root):
+            if root and os.path.exists(root):
+                shutil.rmtree(root)
         os.sync()
 
     def env(self):
@@ -86,10 +90,13 @@ def timed(command, env=None):
 def compare(args, master, scenario):
     """Runs ours and the peer alternately, each on fresh data, and prints the result."""
     name, what, ours, peer, check, target = scenario
+    elsewhere = None
+    if what.endswith(" elsewhere"):
+        what, elsewhere = what.split()[0], args.elsewhere
     mine, theirs = [], []
     for _ in range(args.runs):
         for command_of, times in ((ours, mine), (peer, theirs)):
-            run = Run(args.work, master, what)
+            run = Run(args.work, master, what, elsewhere)
             times.append(timed(command_of(run), run.env()))
             if not check(run):
                 sys.exit(f"{name}: a run did not do its job")
@@ -125,6 +132,8 @@ def main():
     parser.add_argument("--bench", help="the fileops-bench program (default: BUILD/bench/fileops-bench)")
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "tarn-fileops-bench"),
                         help="where the data and the runs go; needs about 3 GiB")
+    parser.add_argument("--elsewhere", default="/dev/shm",
+                        help="a folder on another file system, for the moves across file systems (needs 1.1 GiB)")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--verbose", action="store_true", help="print every run's time")
     parser.add_argument("--only", help="run only the scenarios whose name holds this text")
@@ -143,6 +152,14 @@ def main():
          lambda r: ["cp", "-p", "-t", r.destination, *r.files], copied, None),
         ("move 10,000 files, one file system, vs mv", "small", lambda r: [bench, "move", r.destination, *r.files],
          lambda r: ["mv", "-t", r.destination, *r.files], moved, None),
+        # mv leaves its copies in the page cache; ours waits for the disk
+        # before it removes the sources, so that a power cut loses nothing.
+        ("move one 1 GiB file across file systems vs mv", "big elsewhere",
+         lambda r: [bench, "move", r.destination, *r.files], lambda r: ["mv", "-t", r.destination, *r.files], moved,
+         None),
+        ("move 10,000 files across file systems vs mv", "small elsewhere",
+         lambda r: [bench, "move", r.destination, *r.files], lambda r: ["mv", "-t", r.destination, *r.files], moved,
+         None),
         ("trash 10,000 files vs gio trash", "small", lambda r: [bench, "trash", *r.files],
          lambda r: ["gio", "trash", *r.files], trashed, 2.0),
     ]

@@ -35,7 +35,18 @@ for target in "${targets[@]}"; do
     # read at 2 µs a byte: inputs stay at a size read within the time limit,
     # large enough for anything worse than linear to show.
     if [ "$target" = rtf ]; then options+=(-max_len=262144); fi
+    # AddressSanitizer keeps the stack of every allocation for its reports,
+    # and over a long run that store, not the program, takes the memory
+    # (1 GB in 3 minutes of fuzz_criteria): fuzzing keeps none, or, for the
+    # targets that draw text, the few frames the suppression of
+    # fontconfig's caches (fuzz/lsan.supp) is matched against. A finding
+    # replayed by hand, `$build/fuzz/fuzz_<target> <finding>`, or by the
+    # sanitized tests once kept in fuzz/regressions/, shows them whole.
+    case $target in
+        rtf | wmf | picture | settings) stack_frames=10 ;;
+        *) stack_frames=0 ;;
+    esac
     echo "== fuzz_$target, $seconds s"
-    LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-        "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus"
+    ASAN_OPTIONS="malloc_context_size=$stack_frames" LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" \
+        UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus"
 done

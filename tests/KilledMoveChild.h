@@ -12,11 +12,18 @@
 #include <cstdlib>
 #include <thread>
 
+#include <cstddef>
+
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 inline constexpr char killedMoveArgument[] = "--killed-move";
@@ -113,18 +120,38 @@ private:
     std::thread thread_;
 };
 
-// The child's part: argv holds the kill point, the destination and the
-// sources.
+// Makes every open(2) of this process and its threads refuse O_TMPFILE,
+// as file systems without unnamed files do.
+inline void refuseUnnamedFiles()
+{
+    constexpr unsigned tmpFileFlag = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, tmpFileFlag, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{sizeof filter / sizeof filter[0], filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        std::abort();
+}
+
+// The child's part: argv holds the kill point, whether files may be
+// written unnamed, the destination and the sources.
 inline int runKilledMove(int argc, char **argv)
 {
+    if (qstrcmp(argv[3], "0") == 0)
+        refuseUnnamedFiles();
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    const KillPoint point{KillPoint::Kind(arguments.value(2).toInt()), QFile::encodeName(arguments.value(3)),
-                          QFile::encodeName(arguments.value(4))};
+    const KillPoint point{KillPoint::Kind(arguments.value(2).toInt()), QFile::encodeName(arguments.value(4)),
+                          QFile::encodeName(arguments.value(5))};
     FileOperationRequest request;
     request.operation = FileOperationRequest::Operation::Move;
-    request.destinationFolder = QFile::encodeName(arguments.value(5));
-    for (const QString &source : arguments.mid(6))
+    request.destinationFolder = QFile::encodeName(arguments.value(6));
+    for (const QString &source : arguments.mid(7))
         request.sources.append(QFile::encodeName(source));
     SilentUi ui;
     GioFileOperationService service(ui);

@@ -173,6 +173,7 @@ private slots:
     void destinationFillsUp();
     void cancelAtAnyPoint_data();
     void cancelAtAnyPoint();
+    void copiesOnDiskBeforeSourcesGo();
     void killedMove_data();
     void killedMove();
 };
@@ -416,6 +417,31 @@ void TestFileOperationFaults::cancelAtAnyPoint()
         QVERIFY(!exists(scene.to.path() + "/last.txt"));
 }
 
+// ---- A power cut ------------------------------------------------------------------
+
+// A move across file systems removes no source before the copies are
+// written to the disk, which a power cut would otherwise lose.
+void TestFileOperationFaults::copiesOnDiskBeforeSourcesGo()
+{
+    CrossMountScene scene;
+    if (!scene.isMounted())
+        QSKIP("mounting a tmpfs takes root");
+    User user({});
+    FileOperationDialogs dialogs;
+    GioFileOperationService service(dialogs);
+    QList<QByteArray> synced;
+    service.setSyncObserver([&](const QList<QByteArray> &sources) {
+        for (const QByteArray &source : sources)
+            QVERIFY2(exists(source), "removed before the sync: " + source);
+        synced += sources;
+    });
+    service.run(request(Operation::Move, scene.sources, scene.to.path()));
+    QCOMPARE(user.unexpected, QStringList());
+    QCOMPARE(synced, scene.sources);
+    QCOMPARE(namesIn(scene.from.path()), QList<QByteArray>());
+    verifyNothingLost(scene.before, scene.from.path(), scene.to.path());
+}
+
 // ---- A killed move ------------------------------------------------------------------
 
 void TestFileOperationFaults::killedMove_data()
@@ -423,17 +449,29 @@ void TestFileOperationFaults::killedMove_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("folder"); // below the source folder, or "to" for the destination
     QTest::addColumn<QByteArray>("name");
-    QTest::newRow("copying a big file") << int(KillPoint::Chunk) << QByteArray() << QByteArray("big.bin");
-    QTest::newRow("a small file named") << int(KillPoint::Created) << QByteArray("to") << QByteArray("first.txt");
+    // Whether the destination's file system lets the child write files
+    // without a name (O_TMPFILE).
+    QTest::addColumn<bool>("unnamedFiles");
+    QTest::newRow("copying a big file") << int(KillPoint::Chunk) << QByteArray() << QByteArray("big.bin") << true;
+    QTest::newRow("a small file named") << int(KillPoint::Created) << QByteArray("to") << QByteArray("first.txt")
+                                        << true;
     QTest::newRow("a big file's work name")
-        << int(KillPoint::Created) << QByteArray("to") << QByteArray(".big.bin.tarn-partial-*");
-    QTest::newRow("a big file named") << int(KillPoint::Created) << QByteArray("to") << QByteArray("big.bin");
+        << int(KillPoint::Created) << QByteArray("to") << QByteArray(".big.bin.tarn-partial-*") << true;
+    QTest::newRow("a big file named") << int(KillPoint::Created) << QByteArray("to") << QByteArray("big.bin") << true;
     QTest::newRow("a folder's work name")
-        << int(KillPoint::Created) << QByteArray("to") << QByteArray(".tree.tarn-partial-*");
-    QTest::newRow("a folder named") << int(KillPoint::Created) << QByteArray("to") << QByteArray("tree");
-    QTest::newRow("first source removed") << int(KillPoint::Removed) << QByteArray("") << QByteArray("first.txt");
-    QTest::newRow("big source removed") << int(KillPoint::Removed) << QByteArray("") << QByteArray("big.bin");
-    QTest::newRow("removing a folder's sources") << int(KillPoint::Removed) << QByteArray("tree") << QByteArray("*");
+        << int(KillPoint::Created) << QByteArray("to") << QByteArray(".tree.tarn-partial-*") << true;
+    QTest::newRow("a folder named") << int(KillPoint::Created) << QByteArray("to") << QByteArray("tree") << true;
+    QTest::newRow("first source removed")
+        << int(KillPoint::Removed) << QByteArray("") << QByteArray("first.txt") << true;
+    QTest::newRow("big source removed") << int(KillPoint::Removed) << QByteArray("") << QByteArray("big.bin") << true;
+    QTest::newRow("removing a folder's sources")
+        << int(KillPoint::Removed) << QByteArray("tree") << QByteArray("*") << true;
+    QTest::newRow("a small file named, no unnamed files")
+        << int(KillPoint::Created) << QByteArray("to") << QByteArray("first.txt") << false;
+    QTest::newRow("copying a small file, no unnamed files")
+        << int(KillPoint::Chunk) << QByteArray() << QByteArray("first.txt") << false;
+    QTest::newRow("copying a folder, no unnamed files")
+        << int(KillPoint::Chunk) << QByteArray() << QByteArray("tree") << false;
 }
 
 void TestFileOperationFaults::killedMove()
@@ -441,10 +479,12 @@ void TestFileOperationFaults::killedMove()
     QFETCH(int, kind);
     QFETCH(QByteArray, folder);
     QFETCH(QByteArray, name);
+    QFETCH(bool, unnamedFiles);
     CrossMountScene scene;
     if (!scene.isMounted())
         QSKIP("mounting a tmpfs takes root");
-    QStringList arguments{QString::fromLatin1(killedMoveArgument), QString::number(kind)};
+    QStringList arguments{QString::fromLatin1(killedMoveArgument), QString::number(kind),
+                          QString::number(unnamedFiles)};
     arguments << QFile::decodeName(folder == "to" ? scene.to.path() : scene.from.path() + '/' + folder);
     arguments << QFile::decodeName(name) << QFile::decodeName(scene.to.path());
     for (const QByteArray &source : scene.sources)
@@ -455,6 +495,13 @@ void TestFileOperationFaults::killedMove()
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     verifyNothingLost(scene.before, scene.from.path(), scene.to.path(), true);
+    // The next request into the destination removes what the crash left.
+    const QByteArray next = scene.from.path() + "/next.txt";
+    QVERIFY(writeFile(next, "next"));
+    SilentUi ui;
+    GioFileOperationService(ui).run(request(Operation::Copy, {next}, scene.to.path()));
+    QCOMPARE(readFile(scene.to.path() + "/next.txt"), QByteArray("next"));
+    QCOMPARE(stateOf(scene.to.path()).workFiles, QList<QByteArray>());
 }
 
 int main(int argc, char **argv)

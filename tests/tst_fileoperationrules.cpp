@@ -13,6 +13,8 @@ private slots:
     void freeName();
     void hiddenWorkNames_data();
     void hiddenWorkNames();
+    void partialNamesRecognised_data();
+    void partialNamesRecognised();
     void sameOrInside_data();
     void sameOrInside();
     void standingAnswer_data();
@@ -76,6 +78,27 @@ void TestFileOperationRules::hiddenWorkNames()
     const QByteArray result = aside ? setAsideName(name, "Ab12Cd") : partialName(name, "Ab12Cd");
     QCOMPARE(result, expected);
     QVERIFY(result.size() <= maxNameLength);
+}
+
+// Only names of this form are removed as work left by a crash.
+void TestFileOperationRules::partialNamesRecognised_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("partial");
+    QTest::newRow("made") << partialName("a.txt", "Ab12Cd") << true;
+    QTest::newRow("made, longest name") << partialName(QByteArray(255, 'n'), "Ab12Cd") << true;
+    QTest::newRow("not hidden") << QByteArray("a.txt.tarn-partial-Ab12Cd") << false;
+    QTest::newRow("token short") << QByteArray(".a.txt.tarn-partial-Ab12C") << false;
+    QTest::newRow("token with a dot") << QByteArray(".a.txt.tarn-partial-Ab.2Cd") << false;
+    QTest::newRow("set aside") << setAsideName("docs", "Ab12Cd") << false;
+    QTest::newRow("tag alone") << QByteArray(".tarn-partial-Ab12Cd") << false;
+}
+
+void TestFileOperationRules::partialNamesRecognised()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, partial);
+    QCOMPARE(isPartialName(name), partial);
 }
 
 void TestFileOperationRules::sameOrInside_data()

@@ -9,6 +9,7 @@
 #include "mainwindow/Form1.h"
 #include "system/walk/DirList.h"
 #include "widgets/ListView.h"
+#include "widgets/ResultToolTip.h"
 #include "widgets/StatusPanel.h"
 
 #include <QCheckBox>
@@ -32,7 +33,8 @@ QString rowToolTip(Form1 &form, int row)
     const QRect cell = view->visualRect(view->model()->index(row, 0));
     QHelpEvent event(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
     QCoreApplication::sendEvent(view->viewport(), &event);
-    return QToolTip::text();
+    const bool answered = QTest::qWaitFor([] { return QToolTip::text() != ResultToolTip::reading; });
+    return answered ? QToolTip::text() : QStringLiteral("(no answer)");
 }
 
 // A form shown on the screen, so that rows have places the pointer can

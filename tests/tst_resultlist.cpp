@@ -8,7 +8,11 @@
 #include "widgets/ResultToolTip.h"
 
 #include <QHeaderView>
+#include <QSemaphore>
 #include <QTest>
+#include <QToolTip>
+
+#include <atomic>
 
 class TestResultList : public QObject {
     Q_OBJECT
@@ -28,6 +32,8 @@ private slots:
     void badBytesShownReadablyButKeptExact();
     void toolTipOfAMatch_data();
     void toolTipOfAMatch();
+    void toolTipReadOffTheWindowThread_data();
+    void toolTipReadOffTheWindowThread();
 };
 
 void TestResultList::columnsAsDesigned()
@@ -261,6 +267,55 @@ void TestResultList::toolTipOfAMatch()
     QCOMPARE(plainText(toolTip), line);
     if (!bold.isEmpty())
         QVERIFY2(toolTip.contains(QStringLiteral("<b>%1</b>").arg(bold)), qPrintable(toolTip));
+}
+
+void TestResultList::toolTipReadOffTheWindowThread_data()
+{
+    // Where the pointer goes while the file is read: nowhere, to another
+    // row, out of the list.
+    QTest::addColumn<QString>("pointerGoes");
+    QTest::newRow("stays") << QString();
+    QTest::newRow("to another row") << QStringLiteral("row");
+    QTest::newRow("out of the list") << QStringLiteral("out");
+}
+
+// A file on a mount that never answers must not hold up the window: its
+// tooltip says it is reading until the read returns, and an answer that
+// comes after the pointer left the row is not shown.
+void TestResultList::toolTipReadOffTheWindowThread()
+{
+    QFETCH(QString, pointerGoes);
+    ListView view;
+    view.ListItems().Add(positionRow(QStringLiteral("a"), 0));
+    view.ListItems().Add(positionRow(QStringLiteral("b"), 0));
+    view.resultModel()->mergePending();
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSemaphore goOn;
+    std::atomic<bool> returned = false;
+    view.toolTipReader().setRead([&](const ResultRow &, qint64, const QLocale &) {
+        goOn.acquire();
+        returned = true;
+        return QStringLiteral("the line");
+    });
+    const QPoint first = view.visualRect(view.model()->index(0, 0)).center();
+    QHelpEvent pause(QEvent::ToolTip, first, view.viewport()->mapToGlobal(first));
+    QCoreApplication::sendEvent(view.viewport(), &pause);
+    QCOMPARE(QToolTip::text(), ResultToolTip::reading);
+    if (pointerGoes == u"row")
+        QTest::mouseMove(view.viewport(), view.visualRect(view.model()->index(1, 0)).center());
+    else if (pointerGoes == u"out")
+        QCoreApplication::sendEvent(view.viewport(), std::make_unique<QEvent>(QEvent::Leave).get());
+    goOn.release();
+    QTRY_VERIFY(returned);
+    if (pointerGoes.isEmpty()) {
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("the line"));
+    } else {
+        QTest::qWait(50);
+        QVERIFY(QToolTip::text() != QStringLiteral("the line"));
+    }
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestResultList)

@@ -300,6 +300,12 @@ void RtfReaderTest::characterFormats_data()
                                << "sub Times 12pt";
     QTest::newRow("no super or sub") << "level"
                                      << "Times 12pt";
+    QTest::newRow("superscript of 1 pt") << "tinyup"
+                                         << "super Times 1.5pt";
+    QTest::newRow("subscript of half a point") << "tinydown"
+                                               << "sub Times 1.5pt";
+    QTest::newRow("1 pt, neither super nor sub") << "minute"
+                                                 << "Times 1pt";
     QTest::newRow("outer formats") << "outer"
                                    << "bold italic underline Times 12pt";
     QTest::newRow("plain resets") << "reset"
@@ -323,6 +329,7 @@ void RtfReaderTest::characterFormats()
 {\colortbl;\red255\green0\blue0;\red0\green0\blue255;\red0\green128\blue0;}
 plain {\b bold} {\i italic} {\ul under}{\uldb double}{\ul\ulnone none} {\strike struck} {\f1 arial} {\fs36 large}
 {\cf1 red} {\cf0 auto} {\cb2 shaded} {\highlight3 marked} {\super up} {\sub down}{\super\nosupersub level}
+{\fs2\super tinyup} {\fs1\sub tinydown} {\fs2 minute}
 {\caps capital} {\scaps small} {\caps\caps0 lower}
 \b\i\ul outer{\plain reset}\b0 after})");
     QCOMPARE(describe(formatOf(*result.document, word)), expected);

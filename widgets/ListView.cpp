@@ -27,6 +27,9 @@ ListView::ListView(QWidget *parent)
     header()->setSortIndicatorShown(true);
     showSortIndicator();
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { emit ColumnClick(column + 1); });
+    connect(&toolTipReader_, &ResultToolTipReader::answered, this, &ListView::showAnswer);
+    // Moves of the pointer tell when it leaves a row whose tooltip is read.
+    viewport()->setMouseTracking(true);
 }
 
 void ListView::setSortKey(int key)
@@ -93,15 +96,67 @@ void ListView::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool ListView::viewportEvent(QEvent *event)
 {
-    if (event->type() != QEvent::ToolTip)
-        return QTreeView::viewportEvent(event);
-    const auto *help = static_cast<QHelpEvent *>(event);
-    const QModelIndex index = indexAt(help->pos());
-    if (!index.isValid())
-        return QTreeView::viewportEvent(event);
-    const QString tip = ResultToolTip::text(model_->shownRow(index.row()), matchLength_, locale());
-    QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
-    return true;
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        if (!indexAt(static_cast<QHelpEvent *>(event)->pos()).isValid())
+            break;
+        showToolTip(*static_cast<QHelpEvent *>(event));
+        return true;
+    case QEvent::MouseMove:
+        followPointer(static_cast<QMouseEvent *>(event)->position().toPoint());
+        break;
+    case QEvent::Leave:
+        dropToolTip();
+        break;
+    default:
+        break;
+    }
+    return QTreeView::viewportEvent(event);
+}
+
+// A tooltip that reads a file says so until the answer comes.
+void ListView::showToolTip(const QHelpEvent &help)
+{
+    const QModelIndex index = indexAt(help.pos());
+    const ResultRow row = model_->shownRow(index.row());
+    if (!ResultToolTip::readsFile(row)) {
+        dropToolTip();
+        QToolTip::showText(help.globalPos(), ResultToolTip::text(row, matchLength_, locale()), viewport(),
+                           visualRect(index));
+        return;
+    }
+    if (!toolTipIndex_.isValid() || toolTipIndex_.row() != index.row()) {
+        dropToolTip();
+        toolTipIndex_ = index.siblingAtColumn(0);
+        toolTipReader_.request(row, matchLength_, locale());
+    }
+    toolTipPosition_ = help.globalPos();
+    QToolTip::showText(toolTipPosition_, toolTipAnswer_.value_or(ResultToolTip::reading), viewport(),
+                       visualRect(index));
+}
+
+void ListView::showAnswer(const QString &toolTip)
+{
+    if (!toolTipIndex_.isValid())
+        return;
+    toolTipAnswer_ = toolTip;
+    QToolTip::showText(toolTipPosition_, toolTip, viewport(), visualRect(toolTipIndex_));
+}
+
+void ListView::followPointer(const QPoint &position)
+{
+    if (toolTipIndex_.isValid() && indexAt(position).row() != toolTipIndex_.row())
+        dropToolTip();
+}
+
+void ListView::dropToolTip()
+{
+    if (!toolTipIndex_.isValid())
+        return;
+    toolTipReader_.cancel();
+    toolTipIndex_ = QPersistentModelIndex();
+    toolTipAnswer_.reset();
+    QToolTip::hideText();
 }
 
 void ListView::showSortIndicator()

@@ -2,8 +2,11 @@
 
 #include "widgets/ListItems.h"
 #include "widgets/ResultListModel.h"
+#include "widgets/ResultToolTipReader.h"
 
 #include <QTreeView>
+
+#include <optional>
 
 // The result list: a report view over the result model with the sort key
 // and order as properties. It tells its window of clicks on column headers,
@@ -35,6 +38,9 @@ public:
     // their tooltips mark in the line of each match.
     void setMatchLength(qint64 characters) { matchLength_ = characters; }
 
+    // Reads the files of the rows' tooltips off the window's thread.
+    ResultToolTipReader &toolTipReader() { return toolTipReader_; }
+
 signals:
     // `index`: the clicked column, counted from 1.
     void ColumnClick(int index);
@@ -57,10 +63,20 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    void showToolTip(const QHelpEvent &help);
+    void showAnswer(const QString &toolTip);
+    void followPointer(const QPoint &position);
+    void dropToolTip();
     void showSortIndicator();
     int captionWidth(int column) const;
 
     ResultListModel *model_;
     ListItemCollection items_;
     qint64 matchLength_ = 0;
+    ResultToolTipReader toolTipReader_;
+    // The row under the pointer whose tooltip reads its file, where the
+    // pointer paused, and the tooltip once read.
+    QPersistentModelIndex toolTipIndex_;
+    QPoint toolTipPosition_;
+    std::optional<QString> toolTipAnswer_;
 };

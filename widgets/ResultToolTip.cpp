@@ -50,7 +50,7 @@ QString matchToolTip(const ResultRow &row, qint64 matchLength)
 
 QString text(const ResultRow &row, qint64 matchLength, const QLocale &locale)
 {
-    if (row.finding == ResultRow::Finding::Position)
+    if (readsFile(row))
         return matchToolTip(row, matchLength);
     return singleLineHtml(shownHtml(ResultText::fullPath(row))
                           + QStringLiteral("<br>%1 bytes").arg(ResultText::groupedNumber(row.size, locale)));

@@ -18,4 +18,13 @@ constexpr qint64 lineWidth = 80; // characters of the line shown, at most
 // `matchLength`: the characters of the text the search looked for.
 QString text(const ResultRow &row, qint64 matchLength, const QLocale &locale);
 
+// Whether text() reads the row's file, which may take long.
+inline bool readsFile(const ResultRow &row)
+{
+    return row.finding == ResultRow::Finding::Position;
+}
+
+// What the tooltip says while the file is read.
+inline const QString reading = QStringLiteral("Reading\u2026");
+
 } // namespace ResultToolTip

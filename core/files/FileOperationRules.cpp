@@ -1,5 +1,7 @@
 #include "core/files/FileOperationRules.h"
 
+#include <algorithm>
+
 namespace FileOperationRules {
 
 namespace {
@@ -29,6 +31,13 @@ QByteArray hiddenWorkName(const QByteArray &name, QByteArrayView tag, QByteArray
     return hidden.append(tag).append(token);
 }
 
+constexpr QByteArrayView partialTag(".tarn-partial-");
+
+bool isLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 } // namespace
 
 QByteArray freeName(const QByteArray &name, bool isFolder, const std::function<bool(const QByteArray &)> &isTaken)
@@ -47,7 +56,16 @@ QByteArray freeName(const QByteArray &name, bool isFolder, const std::function<b
 
 QByteArray partialName(const QByteArray &name, QByteArrayView token)
 {
-    return hiddenWorkName(name, ".tarn-partial-", token);
+    return hiddenWorkName(name, partialTag, token);
+}
+
+bool isPartialName(QByteArrayView name)
+{
+    const qsizetype tagAt = name.size() - partialTokenLength - partialTag.size();
+    if (tagAt < 1 || name[0] != '.' || name.sliced(tagAt, partialTag.size()) != partialTag)
+        return false;
+    const QByteArrayView token = name.sliced(tagAt + partialTag.size());
+    return std::all_of(token.begin(), token.end(), isLetterOrDigit);
 }
 
 QByteArray setAsideName(const QByteArray &name, QByteArrayView token)

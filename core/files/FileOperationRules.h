@@ -23,6 +23,11 @@ QByteArray freeName(const QByteArray &name, bool isFolder, const std::function<b
 // ".name.tarn-partial-TOKEN", the name shortened to fit.
 QByteArray partialName(const QByteArray &name, QByteArrayView token);
 
+// Whether `name` has the form partialName gives, with a token of
+// partialTokenLength letters and digits.
+bool isPartialName(QByteArrayView name);
+constexpr qsizetype partialTokenLength = 6;
+
 // The hidden name an existing folder takes while its replacement is put in
 // its place: ".name.tarn-replaced-TOKEN".
 QByteArray setAsideName(const QByteArray &name, QByteArrayView token);

@@ -53,7 +53,7 @@ std::optional<QByteArray> realPath(const QByteArray &path)
 QByteArray randomToken()
 {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray token(6, Qt::Uninitialized);
+    QByteArray token(FileOperationRules::partialTokenLength, Qt::Uninitialized);
     for (char &letter : token)
         letter = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
     return token;

@@ -26,7 +26,7 @@ QDateTime modifiedTime(const struct stat &facts);
 // The absolute path with every link and "." or ".." resolved.
 std::optional<QByteArray> realPath(const QByteArray &path);
 
-// Six random letters and digits, to make a hidden work name unique.
+// Random letters and digits, to make a hidden work name unique.
 QByteArray randomToken();
 
 // Calls `visit` with the path of every entry directly in `folder`, until

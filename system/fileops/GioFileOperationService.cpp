@@ -19,10 +19,15 @@ void GioFileOperationService::run(const FileOperationRequest &request)
     if (request.operation == FileOperationRequest::Operation::Delete
         && !ui_.confirmDelete(request.sources, permanently))
         return;
-    FileOps::Session(ui_, request, chunkObserver_).exec();
+    FileOps::Session(ui_, request, observers_).exec();
 }
 
 void GioFileOperationService::setChunkObserver(ChunkObserver observer)
 {
-    chunkObserver_ = std::move(observer);
+    observers_.chunk = std::move(observer);
+}
+
+void GioFileOperationService::setSyncObserver(SyncObserver observer)
+{
+    observers_.sync = std::move(observer);
 }

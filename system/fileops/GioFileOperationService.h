@@ -22,6 +22,17 @@ public:
     using ChunkObserver = std::function<void(const QByteArray &source, qint64 copiedBytes)>;
     void setChunkObserver(ChunkObserver observer);
 
+    // Called on the worker thread just before the copies that moves across
+    // file systems made are written to the disk and their sources removed,
+    // with those sources; lets tests see that none is gone before.
+    using SyncObserver = std::function<void(const QList<QByteArray> &sources)>;
+    void setSyncObserver(SyncObserver observer);
+
+    struct Observers {
+        ChunkObserver chunk;
+        SyncObserver sync;
+    };
+
     // How long the work goes on before the progress window appears.
     static constexpr int progressDelayMs = 500;
     // How often the progress window is brought up to date.
@@ -29,5 +40,5 @@ public:
 
 private:
     FileOperationUi &ui_;
-    ChunkObserver chunkObserver_;
+    Observers observers_;
 };

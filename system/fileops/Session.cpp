@@ -9,13 +9,13 @@
 namespace FileOps {
 
 Session::Session(FileOperationUi &ui, const FileOperationRequest &request,
-                 const GioFileOperationService::ChunkObserver &chunkObserver)
+                 const GioFileOperationService::Observers &observers)
     : ui_(ui)
     , operation_(request.operation)
     , cancellable_(g_cancellable_new())
     , progress_(request.sources.size())
     , bridge_(ui, &context_, [this] { questionAnswered(); })
-    , worker_(request, bridge_, progress_, cancellable_.get(), chunkObserver)
+    , worker_(request, bridge_, progress_, cancellable_.get(), observers)
 {
 }
 

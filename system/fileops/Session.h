@@ -15,7 +15,7 @@ namespace FileOps {
 class Session {
 public:
     Session(FileOperationUi &ui, const FileOperationRequest &request,
-            const GioFileOperationService::ChunkObserver &chunkObserver);
+            const GioFileOperationService::Observers &observers);
 
     void exec();
 

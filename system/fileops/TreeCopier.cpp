@@ -127,18 +127,33 @@ StepResult TreeCopier::copyRegularFile(const QByteArray &source, const QByteArra
     // complete: a cancel, an error or a crash leaves nothing behind.
     const mode_t mode = facts.st_mode & 07777;
     FileDescriptor to(open(PathText::parentFolder(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-    const bool unnamed = to.isOpen();
-    if (!unnamed)
-        to = FileDescriptor(open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (to.isOpen()) {
+        const StepResult filled = fillFile(from.get(), to.get(), facts);
+        if (!filled.ok())
+            return filled;
+        if (!giveName(to.get(), target))
+            return StepResult::fromErrno(errno);
+        return to.close() ? StepResult::done() : StepResult::fromErrno(errno);
+    }
+    // Where the file system has no unnamed files, the worker writes the
+    // copy under a hidden work name; the file made here is then its own.
+    to = FileDescriptor(open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (!to.isOpen())
         return StepResult::fromErrno(errno);
-    const StepResult copied = copyData(from.get(), to.get(), facts.st_size);
-    if (!copied.ok())
-        return copied;
-    copyMetadata(from.get(), to.get(), facts, mode);
-    if (unnamed && !giveName(to.get(), target))
-        return StepResult::fromErrno(errno);
-    return to.close() ? StepResult::done() : StepResult::fromErrno(errno);
+    StepResult filled = fillFile(from.get(), to.get(), facts);
+    if (filled.ok() && !to.close())
+        filled = StepResult::fromErrno(errno);
+    if (!filled.ok())
+        unlink(target.constData());
+    return filled;
+}
+
+StepResult TreeCopier::fillFile(int from, int to, const struct stat &facts)
+{
+    const StepResult copied = copyData(from, to, facts.st_size);
+    if (copied.ok())
+        copyMetadata(from, to, facts, facts.st_mode & 07777);
+    return copied;
 }
 
 // Copies until the end of `from`, or until the `size` it had when the copy

@@ -32,6 +32,11 @@ public:
     // folder that gained one, stays: the copy does not hold it.
     StepResult removeCopiedSources() const;
 
+    qint64 copiedBytes() const { return finishedBytes_; }
+    // Gives back the buffer that copies between file systems read through,
+    // for a copier kept only to remove its sources later.
+    void releaseBuffer() { buffer_ = QByteArray(); }
+
 private:
     struct CopiedEntry {
         QByteArray path;
@@ -42,6 +47,7 @@ private:
 
     StepResult copyFolder(const QByteArray &source, const QByteArray &target, const struct stat &facts);
     StepResult copyRegularFile(const QByteArray &source, const QByteArray &target);
+    StepResult fillFile(int from, int to, const struct stat &facts);
     StepResult copyData(int from, int to, qint64 size);
     ssize_t readThenWrite(int from, int to);
     StepResult copyOther(const QByteArray &source, const QByteArray &target);

@@ -4,8 +4,7 @@
 #include "system/fileops/FileTree.h"
 
 #include <cerrno>
-
-#include <unistd.h>
+#include <utility>
 
 using namespace FileOperationRules;
 using Operation = FileOperationRequest::Operation;
@@ -13,12 +12,12 @@ using Operation = FileOperationRequest::Operation;
 namespace FileOps {
 
 Worker::Worker(const FileOperationRequest &request, UiBridge &ui, ProgressState &progress, GCancellable *cancellable,
-               const GioFileOperationService::ChunkObserver &chunkObserver)
+               const GioFileOperationService::Observers &observers)
     : request_(request)
     , ui_(ui)
     , progress_(progress)
     , cancellable_(cancellable)
-    , chunkObserver_(chunkObserver)
+    , observers_(observers)
 {
 }
 
@@ -116,7 +115,11 @@ void Worker::transferAll()
         totalBytes += itemBytes.last();
     }
     progress_.setTotalBytes(totalBytes);
-    forEachItem(itemBytes, [this](const QByteArray &source) { return transferItem(source); });
+    forEachItem(itemBytes, [this](const QByteArray &source) {
+        return transferItem(source) == Flow::Stop ? Flow::Stop : finishMovesIfBatchFull();
+    });
+    // Cancelled or not, the copies made are complete: their moves end.
+    finishMoves();
 }
 
 // Whether the destination is a folder; says why not otherwise.
@@ -136,6 +139,7 @@ bool Worker::openDestination()
         return false;
     }
     resolvedDestination_ = *resolved;
+    destinationFolder_.emplace(destination_);
     return true;
 }
 
@@ -238,22 +242,26 @@ StepResult Worker::transferTo(const QByteArray &source, const struct stat &sourc
         if (!renamed.crossesFileSystems())
             return renamed;
     }
-    const bool straight = !replace && S_ISREG(sourceFacts.st_mode) && sourceFacts.st_size <= smallFileBytes;
+    // Where files cannot be written unnamed, every copy is written under a
+    // hidden name, so that a crash never leaves a cut file under its own.
+    const bool straight = !replace && S_ISREG(sourceFacts.st_mode) && sourceFacts.st_size <= smallFileBytes
+        && destinationFolder_->takesUnnamedFiles();
     TreeCopier copier = copierFor(source);
-    const StepResult copied =
-        straight ? copyStraight(copier, source, target) : copyIntoPlace(copier, source, target, replace);
-    if (!copied.ok() || request_.operation == Operation::Copy)
-        return copied;
-    // The copy is complete: a cancel now would only leave both.
-    return copier.removeCopiedSources();
+    const StepResult copied = straight ? copier.copy(source, target) : copyIntoPlace(copier, source, target, replace);
+    if (copied.ok() && request_.operation == Operation::Move) {
+        copiedMoveBytes_ += copier.copiedBytes();
+        copier.releaseBuffer();
+        copiedMoves_.push_back({source, std::move(copier)});
+    }
+    return copied;
 }
 
 TreeCopier Worker::copierFor(const QByteArray &source)
 {
     return TreeCopier(cancellable_, [this, &source](qint64 copied) {
         progress_.setItemCopiedBytes(copied);
-        if (chunkObserver_)
-            chunkObserver_(source, copied);
+        if (observers_.chunk)
+            observers_.chunk(source, copied);
     });
 }
 
@@ -273,18 +281,42 @@ StepResult Worker::copyIntoPlace(TreeCopier &copier, const QByteArray &source, c
     return result;
 }
 
-// Copies a small file straight under its name: written unnamed and named
-// only when complete where the file system allows (else created anew and
-// removed again if the copy fails), so nothing is overwritten and no
-// partial file is left. This spares the rename, which costs about as much
-// as writing a small file.
-StepResult Worker::copyStraight(TreeCopier &copier, const QByteArray &source, const QByteArray &target)
+Worker::Flow Worker::finishMovesIfBatchFull()
 {
-    const StepResult result = copier.copy(source, target);
-    // A name taken meanwhile belongs to someone else.
-    if (!result.ok() && !result.is(G_IO_ERROR_EXISTS))
-        unlink(target.constData());
-    return result;
+    const bool full = copiedMoves_.size() >= syncBatchItems || copiedMoveBytes_ >= syncBatchBytes;
+    return full ? finishMoves() : Flow::Continue;
+}
+
+// Removes the sources of the moves copied so far once their copies are on
+// the disk: one sync of the destination's file system for the batch costs
+// about what the disk's writes cost, where a sync of every file and folder
+// would wait for the disk once each. Should the sync fail, every source
+// stays.
+Worker::Flow Worker::finishMoves()
+{
+    std::vector<CopiedMove> moves = std::exchange(copiedMoves_, {});
+    copiedMoveBytes_ = 0;
+    if (moves.empty())
+        return Flow::Continue;
+    if (observers_.sync) {
+        QList<QByteArray> sources;
+        for (const CopiedMove &move : moves)
+            sources.append(move.source);
+        observers_.sync(sources);
+    }
+    const StepResult synced = destinationFolder_->syncToDisk();
+    if (!synced.ok()) {
+        const QString reason = QStringLiteral("The copies could not be written to the disk, so their sources were "
+                                              "kept: %1")
+                                   .arg(synced.message());
+        return failed(destination_, StepResult::failure(G_IO_ERROR_FAILED, reason));
+    }
+    for (const CopiedMove &move : moves) {
+        const StepResult removed = move.copier.removeCopiedSources();
+        if (!removed.ok() && failed(move.source, removed) == Flow::Stop)
+            return Flow::Stop;
+    }
+    return Flow::Continue;
 }
 
 } // namespace FileOps

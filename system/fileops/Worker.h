@@ -4,6 +4,7 @@
 #include "system/desktop/GioObjects.h"
 
 #include "core/files/FileOperationRules.h"
+#include "system/fileops/DestinationFolder.h"
 #include "system/fileops/GioFileOperationService.h"
 #include "system/fileops/ProgressState.h"
 #include "system/fileops/StepResult.h"
@@ -11,6 +12,7 @@
 #include "system/fileops/UiBridge.h"
 
 #include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -24,9 +26,13 @@ public:
     // Files up to this size are copied straight under their name.
     static constexpr qint64 smallFileBytes = 1 << 20;
     static_assert(smallFileBytes <= TreeCopier::chunkBytes, "a small file is copied in one step");
+    // Moves across file systems write their copies to the disk, and then
+    // remove their sources, in batches of at most this many items or bytes.
+    static constexpr size_t syncBatchItems = 1000;
+    static constexpr qint64 syncBatchBytes = qint64(256) << 20;
 
     Worker(const FileOperationRequest &request, UiBridge &ui, ProgressState &progress, GCancellable *cancellable,
-           const GioFileOperationService::ChunkObserver &chunkObserver);
+           const GioFileOperationService::Observers &observers);
 
     void run();
 
@@ -58,19 +64,30 @@ private:
                           bool replace);
     TreeCopier copierFor(const QByteArray &source);
     StepResult copyIntoPlace(TreeCopier &copier, const QByteArray &source, const QByteArray &target, bool replace);
-    StepResult copyStraight(TreeCopier &copier, const QByteArray &source, const QByteArray &target);
+    Flow finishMovesIfBatchFull();
+    Flow finishMoves();
 
     const FileOperationRequest &request_;
     UiBridge &ui_;
     ProgressState &progress_;
     GCancellable *cancellable_;
-    const GioFileOperationService::ChunkObserver &chunkObserver_;
+    const GioFileOperationService::Observers &observers_;
 
     QByteArray destination_;
     QByteArray resolvedDestination_;
     struct stat destinationFacts_ {};
+    std::optional<DestinationFolder> destinationFolder_;
     QByteArray lastParent_;
     bool lastParentIsDestination_ = false;
+
+    // Moves across file systems whose copies are complete, whose sources
+    // wait for their copies to be on the disk.
+    struct CopiedMove {
+        QByteArray source;
+        TreeCopier copier;
+    };
+    std::vector<CopiedMove> copiedMoves_;
+    qint64 copiedMoveBytes_ = 0;
 
     FileOperationRules::StandingAnswer<FileOperationRules::ConflictChoice> conflictAnswer_;
     FileOperationRules::StandingAnswer<FileOperationRules::PermanentDeleteChoice> permanentDeleteAnswer_;

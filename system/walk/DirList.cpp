@@ -30,41 +30,89 @@ bool DirList::setPath(const QString &path)
     // Back up to a folder passed on the way down.
     for (size_t i = 0; i + 1 < chain_.size(); ++i) {
         if (isLevelPath(chain_[i], native)) {
-            chain_.resize(i + 1);
-            nativePath_ = native;
-            path_ = absolute;
-            emit Change();
+            leaveTo(i + 1);
             return true;
         }
     }
-
+    if (const qsizetype childNameAt = childNameOffset(native))
+        return enterChild(native.mid(childNameAt));
     const bool sameFolder = !chain_.empty() && nativePath_ == native;
-    const qsizetype childNameAt = childNameOffset(native);
-    const bool child = childNameAt > 0;
-    std::shared_ptr<const FolderListing> listing = child ? readAheadChild(native.mid(childNameAt)) : nullptr;
-    if (!listing) {
-        const bool pseudoAllowed = !(child || sameFolder) || chain_.front().listing->pseudoFileSystem;
-        std::optional<FolderListing> read = child
-            ? FolderReader::readChild(*chain_.back().listing, native.mid(childNameAt), pseudoAllowed)
-            : FolderReader::read(native, pseudoAllowed);
-        if (!read)
-            return false;
-        if (sameFolder)
-            chain_.pop_back();
-        else if (!child)
-            chain_.clear();
-        if (isAncestorFolder(*read)) {
-            // A folder that contains itself through a bind mount: list nothing.
-            read->subFolders.clear();
-            read->files.clear();
-        }
-        listing = std::make_shared<const FolderListing>(std::move(*read));
-    }
-    chain_.push_back({std::move(listing), native.size()});
+    std::optional<FolderListing> read =
+        FolderReader::read(native, !sameFolder || chain_.front().listing->pseudoFileSystem);
+    if (!read)
+        return false;
+    popTo(sameFolder ? chain_.size() - 1 : 0);
     nativePath_ = native;
     path_ = absolute;
-    emit Change();
+    push(std::move(read));
     return true;
+}
+
+bool DirList::enterSubFolder(qsizetype i)
+{
+    if (i < 0 || i >= ListCount())
+        return false;
+    return enterChild(chain_.back().listing->subFolders[size_t(i)]);
+}
+
+void DirList::leaveTo(size_t depth)
+{
+    if (depth == 0 || depth > chain_.size())
+        return;
+    popTo(depth);
+    nativePath_.truncate(chain_.back().pathLength);
+    path_.truncate(chain_.back().textLength);
+    emit Change();
+}
+
+// Enters the current folder's sub-folder `name`, read ahead or read now.
+bool DirList::enterChild(const QByteArray &name)
+{
+    std::shared_ptr<const FolderListing> listing = readAheadChild(name);
+    std::optional<FolderListing> read;
+    if (!listing) {
+        read = FolderReader::readChild(*chain_.back().listing, name, chain_.front().listing->pseudoFileSystem);
+        if (!read)
+            return false;
+    }
+    if (!nativePath_.endsWith('/')) {
+        nativePath_.append('/');
+        path_.append(u'/');
+    }
+    nativePath_.append(name);
+    path_.append(FileNameCodec::decode(name));
+    if (listing)
+        push(std::move(listing));
+    else
+        push(std::move(read));
+    return true;
+}
+
+void DirList::push(std::optional<FolderListing> read)
+{
+    if (isAncestorFolder(*read)) {
+        // A folder that contains itself through a bind mount: list nothing.
+        read->subFolders.clear();
+        read->files.clear();
+    }
+    push(std::make_shared<const FolderListing>(std::move(*read)));
+}
+
+// Makes `listing`, whose folder the paths now name, the current folder.
+void DirList::push(std::shared_ptr<const FolderListing> listing)
+{
+    chainFolders_.insert({listing->device, listing->inode});
+    chain_.push_back({std::move(listing), nativePath_.size(), path_.size()});
+    emit Change();
+}
+
+void DirList::popTo(size_t depth)
+{
+    while (chain_.size() > depth) {
+        const FolderListing &listing = *chain_.back().listing;
+        chainFolders_.erase(chainFolders_.find({listing.device, listing.inode}));
+        chain_.pop_back();
+    }
 }
 
 void DirList::startReadAhead()
@@ -101,6 +149,11 @@ QString DirList::List(qsizetype i) const
     return PathText::joined(path_, FileNameCodec::decode(chain_.back().listing->subFolders[size_t(i)]));
 }
 
+std::shared_ptr<const FolderListing> DirList::currentListing() const
+{
+    return chain_.empty() ? nullptr : chain_.back().listing;
+}
+
 std::shared_ptr<const FolderListing> DirList::cachedListing(const QByteArray &nativePath) const
 {
     for (const Level &level : chain_) {
@@ -127,9 +180,5 @@ bool DirList::isLevelPath(const Level &level, const QByteArray &nativePath) cons
 
 bool DirList::isAncestorFolder(const FolderListing &listing) const
 {
-    for (const Level &ancestor : chain_) {
-        if (ancestor.listing->device == listing.device && ancestor.listing->inode == listing.inode)
-            return true;
-    }
-    return false;
+    return chainFolders_.count({listing.device, listing.inode}) > 0;
 }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 // The hidden folder list: shows the sub-folders of one folder, its Path.
@@ -21,6 +23,17 @@ public:
     // relative path is relative to the current folder). Returns false, and
     // changes nothing, when the folder cannot be read.
     bool setPath(const QString &path);
+    QByteArray nativePath() const { return nativePath_; }
+
+    // How many folders down from the first one set the list is.
+    size_t depth() const { return chain_.size(); }
+    // Points the list at its sub-folder i, whose name alone is added to the
+    // path: a walk costs the same per folder at any depth. False, and
+    // nothing changed, when it cannot be read.
+    bool enterSubFolder(qsizetype i);
+    // Points the list back at the folder passed on the way down at
+    // `depth`, from 1 to depth(); any other depth changes nothing.
+    void leaveTo(size_t depth);
 
     qsizetype ListCount() const;
     // The full path of sub-folder i; List(-1) is the current folder.
@@ -38,18 +51,22 @@ public:
     // The listing of a folder the list shows now or passed on the way down
     // to it; null for any other folder.
     std::shared_ptr<const FolderListing> cachedListing(const QByteArray &nativePath) const;
+    std::shared_ptr<const FolderListing> currentListing() const;
 
 signals:
     void Change();
 
 private:
     // A folder on the way down to the current one. Each is a sub-folder of
-    // the one before, so its native path is the beginning of the current
-    // folder's, as long as `pathLength`: a deep chain holds every path once.
+    // the one before, so its paths are the beginnings of the current
+    // folder's, as long as `pathLength` (native) and `textLength`: a deep
+    // chain holds every path once.
     struct Level {
         std::shared_ptr<const FolderListing> listing;
         qsizetype pathLength = 0;
+        qsizetype textLength = 0;
     };
+    using FolderId = std::pair<dev_t, ino_t>;
 
     // Where the name starts when `nativePath` is a sub-folder of the
     // current folder; 0 otherwise.
@@ -57,10 +74,16 @@ private:
     bool isLevelPath(const Level &level, const QByteArray &nativePath) const;
     bool isAncestorFolder(const FolderListing &listing) const;
     std::shared_ptr<const FolderListing> readAheadChild(const QByteArray &name) const;
+    bool enterChild(const QByteArray &name);
+    void push(std::optional<FolderListing> read);
+    void push(std::shared_ptr<const FolderListing> listing);
+    void popTo(size_t depth);
 
     QString path_;
     QByteArray nativePath_;
-    // The folders from the first one set down to the current one.
+    // The folders from the first one set down to the current one, and
+    // which folders they are.
     std::vector<Level> chain_;
+    std::multiset<FolderId> chainFolders_;
     std::unique_ptr<FolderReadAhead> readAhead_;
 };

@@ -66,8 +66,15 @@ void FileList::ensureRead()
         return;
     stale_ = false;
     entries_.clear();
-    nativeFolder_ = FileNameCodec::encode(path_);
-    listing_ = folders_->cachedListing(nativeFolder_);
+    // The folder the folder list shows, as a walk has it, is not encoded
+    // again: its path may be long.
+    if (path_ == folders_->Path()) {
+        nativeFolder_ = folders_->nativePath();
+        listing_ = folders_->currentListing();
+    } else {
+        nativeFolder_ = FileNameCodec::encode(path_);
+        listing_ = folders_->cachedListing(nativeFolder_);
+    }
     if (!listing_) {
         std::optional<FolderListing> read = FolderReader::read(nativeFolder_, true);
         if (!read)

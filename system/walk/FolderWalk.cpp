@@ -13,9 +13,10 @@ FolderWalk::FolderWalk(DirList &dirList, FileList &filList, FolderWalkHost &host
 
 short FolderWalk::run(const QString &folder, const QString &returnFolder)
 {
+    Q_ASSERT(dirList_.Path() == folder);
     visits_.clear();
     returnFolder_ = returnFolder;
-    if (!enterFolder(folder))
+    if (!enterFolder())
         return -1;
     if (visits_.back().subFoldersLeft > 0)
         dirList_.startReadAhead();
@@ -26,17 +27,15 @@ short FolderWalk::run(const QString &folder, const QString &returnFolder)
             visits_.pop_back();
             continue;
         }
-        // The folder list shows this folder again unless a sub-folder could
-        // not be left; a folder that has gone meanwhile ends its sub-folders.
-        if (dirList_.Path() != folderOf(current) && !dirList_.setPath(folderOf(current).toString())) {
-            visits_[current].subFoldersLeft = 0;
-            continue;
-        }
+        // The folder list shows this folder again unless Stop was handled
+        // on entering a sub-folder.
+        if (dirList_.depth() != visits_[current].depth)
+            dirList_.leaveTo(visits_[current].depth);
         const qsizetype subFolder = --visits_[current].subFoldersLeft;
         // A sub-folder that vanished or cannot be entered is passed over.
-        if (subFolder >= dirList_.ListCount() || !dirList_.setPath(dirList_.List(subFolder)))
+        if (!dirList_.enterSubFolder(subFolder))
             continue;
-        if (!enterFolder(dirList_.Path())) {
+        if (!enterFolder()) {
             // Stop was handled on entering the sub-folder: this folder ends
             // at once, without its files and without going back up.
             visits_.pop_back();
@@ -48,7 +47,7 @@ short FolderWalk::run(const QString &folder, const QString &returnFolder)
 
 // The start of a folder visit: the one turn of the event loop per folder,
 // then the sub-folders to visit. False when Stop was handled in that turn.
-bool FolderWalk::enterFolder(const QString &folder)
+bool FolderWalk::enterFolder()
 {
     if (!host_.folderTurn())
         return false;
@@ -57,8 +56,7 @@ bool FolderWalk::enterFolder(const QString &folder)
     if (!subFoldersWanted)
         dirList_.stopReadAhead();
     const qsizetype subFolders = subFoldersWanted ? dirList_.ListCount() : 0;
-    deepestFolder_ = folder;
-    visits_.push_back({folder.size(), subFolders});
+    visits_.push_back({dirList_.depth(), subFolders});
     return true;
 }
 
@@ -73,12 +71,8 @@ void FolderWalk::finishFolder(size_t level)
         for (qsizetype i = 0; i < fileCount; ++i)
             host_.fileStep(i, folderText);
     }
-    const QString returnFolder = level == 0 ? returnFolder_ : folderOf(level - 1).toString();
-    if (!returnFolder.isEmpty())
-        dirList_.setPath(returnFolder);
-}
-
-QStringView FolderWalk::folderOf(size_t level) const
-{
-    return QStringView(deepestFolder_).left(visits_[level].folderLength);
+    if (level > 0)
+        dirList_.leaveTo(visits_[level - 1].depth);
+    else if (!returnFolder_.isEmpty())
+        dirList_.setPath(returnFolder_);
 }

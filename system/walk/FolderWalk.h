@@ -44,23 +44,20 @@ public:
     short run(const QString &folder, const QString &returnFolder);
 
 private:
-    // A folder being walked. A sub-folder's path is its folder's path and
-    // its name, so the path of every folder being walked is the beginning
-    // of the deepest one's: a visit keeps only its length, and the walk
-    // holds as much per level whatever the depth.
+    // A folder being walked: where it stands on the folder list's way down
+    // (see DirList::depth), so that the walk holds as much per level, and
+    // takes as long, whatever the depth.
     struct Visit {
-        qsizetype folderLength = 0;
+        size_t depth = 0;
         qsizetype subFoldersLeft = 0;
     };
 
-    bool enterFolder(const QString &folder);
+    bool enterFolder();
     void finishFolder(size_t level);
-    QStringView folderOf(size_t level) const;
 
     DirList &dirList_;
     FileList &filList_;
     FolderWalkHost &host_;
     std::vector<Visit> visits_;
-    QString deepestFolder_; // the folder entered last: every folder being walked begins it
-    QString returnFolder_;  // where the walk of the start folder goes back to
+    QString returnFolder_; // where the walk of the start folder goes back to
 };

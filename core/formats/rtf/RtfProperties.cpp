@@ -51,7 +51,12 @@ QTextCharFormat toCharFormat(const RtfCharacterProperties &properties, int defau
     const RtfFontTable::Font *font = fonts.font(properties.font >= 0 ? properties.font : defaultFont);
     if (font && !font->family.isEmpty())
         format.setFontFamilies(QStringList{font->family});
-    format.setFontPointSize(properties.halfPoints / 2.0);
+    // Qt draws a sub- or superscript at two thirds of its size in whole
+    // points, which is no size at all below 1.5 pt.
+    constexpr double smallestScriptPoints = 1.5;
+    const double points = properties.halfPoints / 2.0;
+    const bool script = properties.script != RtfCharacterProperties::Script::Normal;
+    format.setFontPointSize(script ? std::max(points, smallestScriptPoints) : points);
     if (properties.bold)
         format.setFontWeight(QFont::Bold);
     if (properties.italic)
