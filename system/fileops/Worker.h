@@ -23,7 +23,8 @@ namespace FileOps {
 // the bridge when a name is taken or a step fails.
 class Worker {
 public:
-    // Files up to this size are copied straight under their name.
+    // Files up to this size are copied straight under their name where the
+    // destination takes unnamed files (which the copy goes through first).
     static constexpr qint64 smallFileBytes = 1 << 20;
     static_assert(smallFileBytes <= TreeCopier::chunkBytes, "a small file is copied in one step");
     // Moves across file systems write their copies to the disk, and then
