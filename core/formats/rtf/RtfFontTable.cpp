@@ -46,3 +46,15 @@ const RtfFontTable::Font *RtfFontTable::font(int number) const
     const auto found = fonts_.constFind(number);
     return found == fonts_.cend() ? nullptr : &*found;
 }
+
+int RtfFontTable::codePageOf(int number, int documentCodePage) const
+{
+    const Font *shown = font(number);
+    return shown && shown->codePage != 0 ? shown->codePage : documentCodePage;
+}
+
+SymbolSet RtfFontTable::symbolsOf(int number) const
+{
+    const Font *shown = font(number);
+    return shown ? shown->symbols : SymbolSet::None;
+}

@@ -34,6 +34,10 @@ public:
     int entryCodePage() const { return entry_.codePage; }
 
     const Font *font(int number) const;
+    // The code page of text in font `number`: its own, or `documentCodePage`
+    // for a font that names none or is not in the table.
+    int codePageOf(int number, int documentCodePage) const;
+    SymbolSet symbolsOf(int number) const;
 
 private:
     QHash<int, Font> fonts_;

@@ -1,5 +1,6 @@
 #include "core/formats/rtf/RtfReader.h"
 
+#include "core/formats/rtf/RtfCharFormats.h"
 #include "core/formats/rtf/RtfColourTable.h"
 #include "core/formats/rtf/RtfControlEffects.h"
 #include "core/formats/rtf/RtfControlWords.h"
@@ -14,7 +15,6 @@
 #include "core/formats/rtf/RtfTextDecoder.h"
 #include "core/formats/rtf/RtfTokenizer.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -68,16 +68,13 @@ private:
     void produceSymbol(char32_t symbol, qint64 offset);
     void appendToBody(QStringView text, qint64 offset);
     void prepareBody();
-    int formatOf(const RtfCharacterProperties &character);
 
     void endParagraph();
     void endCell(int depth, qint64 offset);
     void endRow();
     void endNestedRow(qint64 offset);
     void finishPicture();
-    const RtfFontTable::Font *font();
-    int codePage();
-    SymbolSet symbolSet();
+    int fontNumber();
 
     RtfTokenizer tokenizer_;
     RtfDocument &document_;
@@ -92,9 +89,7 @@ private:
     bool malformed_ = false;
     int unicodeSkipLeft_ = 0;
     RtfDocumentProperties properties_;
-    // The document's format of each group format met, made once.
-    QHash<RtfCharacterProperties, int> formats_;
-    int formattedDefaultFont_ = -1;
+    RtfCharFormats formats_{document_};
     RtfRowDefinition row_;
     RtfRowDefinition bodyRow_; // while a header or note is read
     RtfParagraphNumbers numbers_;
@@ -214,7 +209,7 @@ void Reader::endGroup()
     if (ending.destination == RtfDestination::FontTable)
         fonts_.endFont();
     if (ending.destination == RtfDestination::FontTable || ending.destination == RtfDestination::ColourTable)
-        formats_.clear(); // made with the tables as they were
+        formats_.forget(); // made with the tables as they were
     if (ending.destination == RtfDestination::Picture && state().destination != RtfDestination::Picture)
         finishPicture();
 }
@@ -356,10 +351,6 @@ void Reader::bodyControl(RtfControlWord word, const RtfToken &token)
         if (!state().inNestedRowDefinition)
             applyRowControl(word.control, token, row_);
         applyDocumentControl(word.control, token, properties_);
-        if (properties_.defaultFont != formattedDefaultFont_) {
-            formats_.clear();
-            formattedDefaultFont_ = properties_.defaultFont;
-        }
         applyCharacterControl(word.control, token, state().character);
         applyParagraphControl(word.control, token, state().paragraph);
         break;
@@ -424,10 +415,10 @@ void Reader::decodeBytes(QByteArrayView bytes, qint64 offset)
     const bool toBody = destination == RtfDestination::Body;
     if ((!toBody && destination != RtfDestination::NumberingText) || state().character.hidden)
         return;
-    text_.setCodePage(codePage());
+    text_.setCodePage(fonts_.codePageOf(fontNumber(), properties_.codePage));
     if (toBody)
         prepareBody();
-    const SymbolSet symbols = symbolSet();
+    const SymbolSet symbols = fonts_.symbolsOf(fontNumber());
     const auto sink = [this, toBody](QStringView text, qint64 source) {
         if (toBody)
             appendToBody(text, source);
@@ -470,7 +461,7 @@ void Reader::character(char16_t c, qint64 offset)
 void Reader::unicodeCharacter(const RtfToken &token)
 {
     const int value = std::clamp(token.parameterOr(0), -0x8000, 0xffff);
-    if (const char32_t symbol = symbolCharacterOfPrivateUse(symbolSet(), char16_t(value)))
+    if (const char32_t symbol = symbolCharacterOfPrivateUse(fonts_.symbolsOf(fontNumber()), char16_t(value)))
         produceSymbol(symbol, token.offset);
     else
         character(char16_t(value), token.offset);
@@ -521,23 +512,13 @@ void Reader::appendToBody(QStringView text, qint64 offset)
         builder().appendCharacter(c.unicode(), offset);
 }
 
-int Reader::formatOf(const RtfCharacterProperties &character)
-{
-    const auto known = formats_.constFind(character);
-    if (known != formats_.cend())
-        return *known;
-    const int format = document_.addCharFormat(toCharFormat(character, properties_.defaultFont, fonts_, colours_));
-    formats_.insert(character, format);
-    return format;
-}
-
 // Before body content: the builder takes it with the group's format, in a
 // table cell or not.
 void Reader::prepareBody()
 {
     const RtfCharacterProperties &character = state().character;
     if (formatted_ != character) {
-        builder().setCharFormat(formatOf(character));
+        builder().setCharFormat(formats_.formatOf(character, properties_.defaultFont, fonts_, colours_));
         formatted_ = character;
     }
     builder().placeContent(tableDepth(), row_);
@@ -592,33 +573,12 @@ void Reader::finishPicture()
     picture_.reset();
 }
 
-const RtfFontTable::Font *Reader::font()
+// The font of \'hh and plain bytes: the group's, or the document's default.
+int Reader::fontNumber()
 {
-    return fonts_.font(state().character.font >= 0 ? state().character.font : properties_.defaultFont);
+    return state().character.font >= 0 ? state().character.font : properties_.defaultFont;
 }
 
-// The code page of \'hh and plain bytes: the font's, or the document's for
-// a font that names none.
-int Reader::codePage()
-{
-    const RtfFontTable::Font *current = font();
-    return current && current->codePage != 0 ? current->codePage : properties_.codePage;
-}
-
-SymbolSet Reader::symbolSet()
-{
-    const RtfFontTable::Font *current = font();
-    return current ? current->symbols : SymbolSet::None;
-}
-
-} // namespace
-
-bool isRtf(QByteArrayView bytes)
-{
-    return bytes.startsWith("{\\rtf");
-}
-
-namespace {
 
 RtfReadResult readTokens(RtfTokenizer tokenizer, qint64 sizeHint)
 {
@@ -629,6 +589,11 @@ RtfReadResult readTokens(RtfTokenizer tokenizer, qint64 sizeHint)
 }
 
 } // namespace
+
+bool isRtf(QByteArrayView bytes)
+{
+    return bytes.startsWith("{\\rtf");
+}
 
 RtfReadResult readRtf(QByteArrayView bytes)
 {
