@@ -26,6 +26,22 @@ QByteArray ascii(qint64 count, char c = 'a')
     return QByteArray(count, c);
 }
 
+// Lines whose lengths take one and two bytes in the index, some starting
+// with a multibyte character, more of them than a group of the index holds
+// and than the finder gathers before it hands them over.
+QByteArray linesOfManyLengths()
+{
+    const int lengths[] = {1, 2, 80, 127, 128, 129, 300};
+    QByteArray bytes;
+    for (int i = 0; i < 600; ++i) {
+        QByteArray line = ascii(lengths[i % std::size(lengths)] - 1, char('a' + i % 26)) + '\n';
+        if (i % 97 == 0 && line.size() > 1)
+            line.replace(0, 1, "\xC3\xA9");
+        bytes += line;
+    }
+    return bytes;
+}
+
 // The index of `bytes` fed in pieces of `piece` bytes.
 std::shared_ptr<DocumentIndex> indexInPieces(const QByteArray &bytes, qsizetype piece)
 {
@@ -100,6 +116,7 @@ void TestPlainTextDocument::index_data()
     QTest::newRow("UTF-16 lone surrogates")
         << utf16be(lone(0xD800) + "\n" + lone(0xDC00) + "x" + lone(0xD801)) << qsizetype(2);
     QTest::newRow("many short lines") << QByteArray("line\n").repeated(1000) << qsizetype(1001);
+    QTest::newRow("lines of many lengths") << linesOfManyLengths() << qsizetype(601);
     QTest::newRow("line of exactly the limit") << ascii(maxChars) + "\nb" << qsizetype(2);
     QTest::newRow("CR-LF right after the limit") << ascii(maxChars) + "\r\nb" << qsizetype(2);
     QTest::newRow("lone CR right after the limit") << ascii(maxChars) + "\rbc" << qsizetype(2);

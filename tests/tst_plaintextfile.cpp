@@ -48,8 +48,8 @@ public:
         if (!opened)
             qFatal("cannot open %s", qPrintable(path));
         const int fd = opened->file.get();
-        // The first read comes before the file is shown.
-        gate_.release();
+        // The first reads come before the file is shown.
+        gate_.release(int(PlainTextFile::indexedAtOnce / TextIndexJob::readBytes));
         file_ = std::make_unique<PlainTextFile>(std::move(*opened), QFile::encodeName(path),
                                                 [this, fd](qint64 offset, char *buffer, qsizetype capacity) {
                                                     // Never for ever, should a test fail to open the gate.
@@ -91,7 +91,7 @@ private:
     std::unique_ptr<PlainTextFile> file_;
 };
 
-constexpr qint64 readBytes = 1 << 20; // what the index reads at a time
+constexpr qint64 readBytes = TextIndexJob::readBytes;
 
 // Every segment shows the file's text at its place, or less of it where
 // the bytes could not be had, but never other text.

@@ -2,13 +2,32 @@
 
 #include <thread>
 
+namespace {
+
+constexpr int spinTries = 4096;
+
+void spinPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+} // namespace
+
 class DocumentIndex::ReadLock {
 public:
+    // The writer holds the lock for a few microseconds at a time: trying
+    // for a while gets it sooner than sleeping and being woken, and lets the
+    // writer, who waits for its readers, go on sooner too.
     explicit ReadLock(const DocumentIndex &index)
         : lock_(index.mutex_, std::defer_lock)
     {
         ++index.readersWaiting_;
-        lock_.lock();
+        for (int tries = 0; tries < spinTries && !lock_.try_lock(); ++tries)
+            spinPause();
+        if (!lock_.owns_lock())
+            lock_.lock();
         --index.readersWaiting_;
     }
 

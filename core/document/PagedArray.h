@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,20 @@ public:
             addPage();
         pages_[size_ >> pageBits][size_ & mask] = value;
         ++size_;
+    }
+
+    void append(const T *values, qint64 count)
+    {
+        while (count > 0) {
+            if ((size_ >> pageBits) == qint64(pages_.size()))
+                addPage();
+            const qint64 room = pageSize - (size_ & mask);
+            const qint64 taken = std::min(room, count);
+            std::copy_n(values, taken, &pages_[size_ >> pageBits][size_ & mask]);
+            size_ += taken;
+            values += taken;
+            count -= taken;
+        }
     }
 
     // Keeps the first `size` elements and the pages they need.

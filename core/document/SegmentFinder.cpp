@@ -79,20 +79,56 @@ void SegmentFinder::asciiRun(const char *bytes, qsizetype count)
 
 const char *SegmentFinder::takeAscii(const char *begin, const char *end)
 {
+    static_assert(maxSegmentChars < 1 << 14, "a line's length must suit appendAsciiLines");
+    constexpr int batchCapacity = 512;
+    quint16 batch[batchCapacity];
+    int batched = 0;
+    const char *batchStart = begin;
     const char *lineStart = begin;
+    const auto takeBatch = [&] {
+        if (batched > 0)
+            takeLines(batch, batched, lineStart - batchStart);
+        batched = 0;
+    };
     const char *const asciiEnd = forEachInAscii(begin, end, '\n', [&](const char *newline) {
         const qint64 line = newline + 1 - lineStart;
-        if (segmentChars() + line <= maxSegmentChars) {
-            take(line, line);
-        } else {
-            takeLinePiece(lineStart, newline);
-            take(1, 1);
+        if (line <= maxSegmentChars && (batched > 0 || segmentChars() == 0)) {
+            if (batched == 0)
+                batchStart = lineStart;
+            batch[batched++] = quint16(line);
+            lineStart = newline + 1;
+            if (batched == batchCapacity)
+                takeBatch();
+            return;
         }
-        startSegment(true);
+        takeBatch();
+        takeLine(lineStart, newline);
         lineStart = newline + 1;
     });
+    takeBatch();
     takeLinePiece(lineStart, asciiEnd);
     return asciiEnd;
+}
+
+void SegmentFinder::takeLines(const quint16 *lengths, int count, qint64 bytes)
+{
+    index_->appendAsciiLines(lengths, count);
+    take(bytes, bytes);
+    segmentStart_ = characters_;
+}
+
+// The ASCII line up to `newline` that goes on in the current segment, or is
+// too long for one.
+void SegmentFinder::takeLine(const char *lineStart, const char *newline)
+{
+    const qint64 line = newline + 1 - lineStart;
+    if (segmentChars() + line <= maxSegmentChars) {
+        take(line, line);
+    } else {
+        takeLinePiece(lineStart, newline);
+        take(1, 1);
+    }
+    startSegment(true);
 }
 
 bool SegmentFinder::mustCutBefore(char32_t c) const

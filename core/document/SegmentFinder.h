@@ -36,6 +36,10 @@ private:
     // they end.
     const char *takeAscii(const char *begin, const char *end);
     void takeLinePiece(const char *p, const char *end);
+    // Whole lines that start segments of their own, gathered and handed to
+    // the index together: that is what keeps a file of short lines quick.
+    void takeLines(const quint16 *lengths, int count, qint64 bytes);
+    void takeLine(const char *lineStart, const char *newline);
     void take(qint64 characters, qint64 bytes)
     {
         characters_ += characters;

@@ -100,6 +100,41 @@ void SegmentIndex::appendSlowly(Segment segment, bool previousEndsLine)
     ++count_;
 }
 
+// The deltas go to a buffer on the stack first, and the index's own
+// counts stay in locals meanwhile: a store to the byte pages could alias
+// them and make each line reload them.
+void SegmentIndex::appendAsciiLines(const quint16 *lengths, qsizetype count)
+{
+    constexpr qsizetype bufferBytes = 1024;
+    constexpr quint8 asciiLineEnd = 1; // no bytes beyond one a character, and a '\n'
+    quint8 buffer[bufferBytes];
+    qsizetype buffered = 0;
+    qsizetype segments = count_;
+    Segment last = last_;
+    for (qsizetype i = 0; i < count; ++i, ++segments) {
+        const quint16 bytes = lengths[i];
+        last.byteOffset += bytes;
+        last.start += bytes;
+        if ((segments & (groupSize - 1)) == 0) {
+            deltas_.append(buffer, buffered);
+            buffered = 0;
+            groups_.append({last.byteOffset, last.start, deltas_.size() << 1 | qint64(asciiLineEnd)});
+            continue;
+        }
+        if (bytes >= 0x80)
+            buffer[buffered++] = quint8(bytes | 0x80);
+        buffer[buffered++] = quint8(bytes >= 0x80 ? bytes >> 7 : bytes);
+        buffer[buffered++] = asciiLineEnd;
+        if (buffered > bufferBytes - 4) {
+            deltas_.append(buffer, buffered);
+            buffered = 0;
+        }
+    }
+    deltas_.append(buffer, buffered);
+    count_ = segments;
+    last_ = last;
+}
+
 void SegmentIndex::truncate(qsizetype count)
 {
     if (count >= count_)

@@ -41,6 +41,10 @@ public:
             appendSlowly(segment, previousEndsLine);
         }
     }
+    // The starts after lines of ASCII text that follow one another from the
+    // last start, each of the given bytes (under 16,384) and ending with a '\n'. Quicker
+    // than appending them one by one: millions of short lines come this way.
+    void appendAsciiLines(const quint16 *lengths, qsizetype count);
     // Keeps the first `count` segments.
     void truncate(qsizetype count);
 

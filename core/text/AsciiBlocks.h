@@ -54,13 +54,29 @@ unsigned bitsOf(Mask mask)
 // The ASCII bytes at the start of [begin, end), sixteen at a time: calls
 // `use(const char *)` with the place of each `byte` among them, in order,
 // and returns where they end.
+// Four blocks at a time while they are all ASCII, which is the common case
+// and takes a quarter of the tests; then a block at a time up to the first
+// byte that is not.
 template <class Use>
 const char *forEachInAscii(const char *begin, const char *end, char byte, Use &&use)
 {
     const char *p = begin;
+    const auto wanted = static_cast<unsigned char>(byte);
+    for (; end - p >= 4 * blockSize; p += 4 * blockSize) {
+        const Block b0 = loadBlock(p);
+        const Block b1 = loadBlock(p + blockSize);
+        const Block b2 = loadBlock(p + 2 * blockSize);
+        const Block b3 = loadBlock(p + 3 * blockSize);
+        if (bitsOf((b0 | b1 | b2 | b3) >= 0x80) != 0)
+            break;
+        std::uint64_t found = std::uint64_t(bitsOf(b0 == wanted)) | std::uint64_t(bitsOf(b1 == wanted)) << 16
+                              | std::uint64_t(bitsOf(b2 == wanted)) << 32 | std::uint64_t(bitsOf(b3 == wanted)) << 48;
+        for (; found != 0; found &= found - 1)
+            use(p + qsizetype(__builtin_ctzll(found)));
+    }
     for (; end - p >= blockSize; p += blockSize) {
         const Block block = loadBlock(p);
-        unsigned found = bitsOf(block == static_cast<unsigned char>(byte));
+        unsigned found = bitsOf(block == wanted);
         const unsigned high = bitsOf(block >= 0x80);
         if (high != 0)
             found &= (high & -high) - 1;

@@ -6,10 +6,9 @@
 
 namespace {
 
-constexpr qsizetype readBytes = 1 << 20;
-// The index is fed in slices so that a reader of it never waits long, and
-// a stop is seen quickly.
-constexpr qsizetype feedBytes = 16 * 1024;
+// The index is fed in slices so that a reader of it never waits long (some
+// tens of microseconds), and a stop is seen quickly.
+constexpr qsizetype feedBytes = 16 << 10;
 
 } // namespace
 
@@ -55,10 +54,9 @@ std::optional<TextIndexJob::Outcome> TextIndexJob::indexRange(qint64 end)
     qint64 at = index_->indexedBytes();
     if (at >= end)
         return std::nullopt;
-    ReadAhead reads(reader_, at, end, readBytes);
-    QByteArray block;
+    QByteArray block(readBytes, Qt::Uninitialized);
     while (at < end && !stopping_) {
-        const qint64 got = reads.next(block);
+        const qint64 got = reader_(at, block.data(), qsizetype(std::min<qint64>(readBytes, end - at)));
         if (got <= 0)
             return got < 0 ? Outcome::Failed : Outcome::CutShort;
         for (qint64 fed = 0; fed < got && !stopping_; fed += feedBytes)

@@ -1,19 +1,26 @@
 #pragma once
 
 #include "core/document/DocumentIndex.h"
-#include "system/files/ReadAhead.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
 
 // Builds a document's index on a thread of its own, from the file read
-// block after block up to a given end (a ReadAhead reads ahead), while the
-// document is shown. It stops at once when destroyed.
+// block after block up to a given end, while the document is shown. It
+// stops at once when destroyed.
 class TextIndexJob {
 public:
-    using Reader = ReadAhead::Reader;
+    // Fills `buffer` from `offset`, as far as the file goes: the bytes read,
+    // or -1 on an error.
+    using Reader = std::function<qint64(qint64 offset, char *buffer, qsizetype capacity)>;
+
+    // Small enough to be worked on while the processor's cache still holds
+    // it. Reading ahead on another thread was slower: the bytes had to move
+    // to the other core's cache, and the kernel reads ahead on the disk.
+    static constexpr qsizetype readBytes = 128 << 10;
 
     enum class Outcome {
         Running,
