@@ -126,6 +126,9 @@ private:
     void createMenus();
     void createOptionsMenu();
     void createListActionItems();
+    // The Options menu as the result list's popup at `globalPosition`, with
+    // "&Properties" as its default item.
+    void showOptionsPopup(const QPoint &globalPosition);
     void createHelpMenu();
     void connectResultList();
     // Runs `action` for every selected row, in display order, with `idx`
