@@ -9,6 +9,7 @@
 #include "system/search/SearchRun.h"
 #include "system/walk/FileList.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,6 +64,7 @@ SearchCriteria Form1::criteriaInForce() const
     criteria.namePattern = txtSearch->text();
     criteria.folder = txtDrive->currentText();
     criteria.subFolders = chkSubDir->checkState() != Qt::Unchecked;
+    criteria.hiddenFiles = mnuLVPopupHiddenFiles->isChecked();
     criteria.contentText = txtSString->text();
     criteria.contentPattern = chkSearch[1]->isChecked();
     criteria.caseSensitive = chkSCase->checkState() != Qt::Unchecked;

@@ -126,6 +126,11 @@ private:
     void createMenus();
     void createOptionsMenu();
     void createListActionItems();
+    void createHiddenFilesItem();
+    void applyHiddenFilesOption();
+    // The Options menu as the result list's popup at `globalPosition`, with
+    // "&Properties" as its default item.
+    void showOptionsPopup(const QPoint &globalPosition);
     void createHelpMenu();
     void connectResultList();
     // Runs `action` for every selected row, in display order, with `idx`
@@ -211,6 +216,7 @@ public:
     QAction *mnuLVPopupCopyPath = nullptr;
     QAction *mnuLVPopupOpenFolder = nullptr;
     QAction *mnuLVPopupSaveAs = nullptr;
+    QAction *mnuLVPopupHiddenFiles = nullptr; // checkable: searches list hidden files too
     QMenu *mnuHelp = nullptr;
     QAction *mnuHelpCopyright = nullptr;
     QAction *mnuHelpAbout = nullptr;

@@ -40,6 +40,7 @@ void Form1::Command1_Click()
     buildExclude();
     wkgetfile(txtSearch->text());
 
+    applyHiddenFilesOption();
     // From here on the first failure ends the command, leaving the window
     // as the reset left it.
     if (!dirList->setPath(txtDrive->currentText()))

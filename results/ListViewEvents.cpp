@@ -1,6 +1,6 @@
 // What the user does in the result list itself: sort by a column, open the
-// Options menu, delete with the Delete key, view with a double click, copy
-// the paths with the copy key.
+// Options menu (right button, menu key or Shift+F10), delete with the
+// Delete key, view with a double click, copy the paths with the copy key.
 #include "mainwindow/Form1.h"
 
 #include "core/criteria/NumberText.h"
@@ -43,6 +43,7 @@ void Form1::connectResultList()
     connect(ListView1, &ListView::KeyUp, this, &Form1::ListView1_KeyUp);
     connect(ListView1, &ListView::DblClick, this, &Form1::ListView1_DblClick);
     connect(ListView1, &ListView::CopyKey, this, &Form1::mnuLVPopupCopyPath_Click);
+    connect(ListView1, &ListView::MenuKey, this, &Form1::showOptionsPopup);
 }
 
 // A new column sorts ascending; the same column again reverses the order.
@@ -59,11 +60,15 @@ void Form1::ListView1_ColumnClick(int Index)
 
 void Form1::ListView1_MouseUp(int Button)
 {
-    if (Button != Qt::RightButton)
-        return;
+    if (Button == Qt::RightButton)
+        showOptionsPopup(QCursor::pos());
+}
+
+void Form1::showOptionsPopup(const QPoint &globalPosition)
+{
     // The default item is drawn in bold, in the popup only.
     mnuLVPopup->setDefaultAction(mnuLVPopupProperties);
-    mnuLVPopup->exec(QCursor::pos());
+    mnuLVPopup->exec(globalPosition);
     mnuLVPopup->setDefaultAction(nullptr);
 }
 

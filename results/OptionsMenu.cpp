@@ -41,6 +41,7 @@ void Form1::createOptionsMenu()
     }
     mnuFileOp[4]->setVisible(false);
     createListActionItems();
+    createHiddenFilesItem();
 }
 
 void Form1::selectedRowsPass(const std::function<void()> &action)

@@ -51,6 +51,7 @@ inline void answerMessageBox(QString *text)
 struct PopupSeen {
     QMenu *menu = nullptr;
     QAction *defaultAction = nullptr; // its default item while it was up
+    QPoint position;                  // its top-left corner on the screen
 };
 
 // Closes the popup menu once it is up, recording it in `seen`.
@@ -61,6 +62,34 @@ inline void answerPopupMenu(PopupSeen *seen)
         seen->menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(seen->menu);
         seen->defaultAction = seen->menu->defaultAction();
+        seen->position = seen->menu->pos();
         seen->menu->close();
     });
 }
+
+// Closes every popup menu that comes up while it lives, and tells whether
+// one did.
+class PopupWatch {
+public:
+    PopupWatch()
+    {
+        QObject::connect(&probe_, &QTimer::timeout, [this] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                seen_ = true;
+                popup->close();
+            }
+        });
+        probe_.start(5);
+    }
+    // Whether a popup came up, after the events sent meanwhile had time to
+    // bring one up.
+    bool seen()
+    {
+        QTest::qWait(50);
+        return seen_;
+    }
+
+private:
+    QTimer probe_;
+    bool seen_ = false;
+};

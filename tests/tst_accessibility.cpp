@@ -6,6 +6,7 @@
 #include "mainwindow/Form1.h"
 #include "viewer/frmView.h"
 #include "widgets/ListView.h"
+#include "widgets/PictureBox.h"
 #include "widgets/PlainTextView.h"
 #include "widgets/RichTextBox.h"
 #include "widgets/SelectableTextArea.h"

@@ -5,8 +5,30 @@
 #include "system/walk/DirList.h"
 #include "system/walk/FileList.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+
+QStringList folderNames(const DirList &list)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < list.ListCount(); ++i)
+        names << QFileInfo(list.List(i)).fileName();
+    return names;
+}
+
+QStringList fileNames(FileList &list, const QString &folder)
+{
+    list.setPath(folder);
+    QStringList names;
+    for (qsizetype i = 0; i < list.ListCount(); ++i)
+        names << list.List(i);
+    return names;
+}
+
+} // namespace
 
 class TestFileLists : public QObject {
     Q_OBJECT
@@ -18,6 +40,9 @@ private slots:
     void namePattern();
     void listsFoldersSortedWithoutHiddenOrLinks();
     void listsRegularFilesOnly();
+    void hiddenNamesListedOnRequest_data();
+    void hiddenNamesListedOnRequest();
+    void changedHiddenRuleReadsAgain();
     void backingUpReusesTheListingOfTheWayDown();
     void missingFolderIsRefused();
     void typedPathsAreReadLikeTheShell();
@@ -140,6 +165,67 @@ void TestFileLists::listsRegularFilesOnly()
     QCOMPARE(files.List(0), QStringLiteral("a.txt"));
     QCOMPARE(files.List(1), QStringLiteral("b.txt"));
     QCOMPARE(files.List(2), QStringLiteral("to-file"));
+}
+
+void TestFileLists::hiddenNamesListedOnRequest_data()
+{
+    QTest::addColumn<bool>("included");
+    QTest::addColumn<QStringList>("folders");       // of the top folder
+    QTest::addColumn<QStringList>("files");         // of the top folder
+    QTest::addColumn<QStringList>("deeperFolders"); // of its first folder
+    QTest::addColumn<QStringList>("deeperFiles");
+    QTest::newRow("left out") << false << QStringList{"a"} << QStringList{"x.txt"} << QStringList{}
+                              << QStringList{"y.txt"};
+    QTest::newRow("included") << true << QStringList{".hid", "a"} << QStringList{".dot.txt", ".to-file", "x.txt"}
+                              << QStringList{".deeper"} << QStringList{".z.txt"};
+}
+
+// Included, hidden names are listed at every level below too; links to
+// folders are still not entered, and "." and ".." never listed.
+void TestFileLists::hiddenNamesListedOnRequest()
+{
+    QFETCH(bool, included);
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, deeperFolders);
+    QFETCH(QStringList, deeperFiles);
+    TestTree tree;
+    tree.folder(".hid/.deeper");
+    tree.file(".hid/.z.txt");
+    tree.file("a/y.txt");
+    tree.file("x.txt");
+    tree.file(".dot.txt");
+    tree.link("x.txt", ".to-file");
+    tree.link("a", ".to-folder");
+    tree.link(".", ".loop");
+    DirList list;
+    list.setHiddenIncluded(included);
+    QVERIFY(list.setPath(tree.path()));
+    FileList fileList(&list);
+    QCOMPARE(folderNames(list), folders);
+    QCOMPARE(fileNames(fileList, list.Path()), files);
+    QVERIFY(list.enterSubFolder(0));
+    QCOMPARE(folderNames(list), deeperFolders);
+    QCOMPARE(fileNames(fileList, list.Path()), deeperFiles);
+}
+
+// A listing read under the other rule is not re-used on the way back up.
+void TestFileLists::changedHiddenRuleReadsAgain()
+{
+    TestTree tree;
+    tree.folder("top/one");
+    tree.folder("top/.two");
+    DirList list;
+    QVERIFY(list.setPath(tree.path("top")));
+    QVERIFY(list.setPath(list.List(0)));
+    list.setHiddenIncluded(true);
+    QVERIFY(list.hiddenIncluded());
+    QVERIFY(list.setPath(tree.path("top")));
+    QCOMPARE(list.ListCount(), 2);
+    QCOMPARE(list.List(0), tree.path("top/.two"));
+    list.setHiddenIncluded(false);
+    QVERIFY(list.setPath(tree.path("top")));
+    QCOMPARE(list.ListCount(), 1);
 }
 
 void TestFileLists::backingUpReusesTheListingOfTheWayDown()

@@ -63,7 +63,7 @@ void TestListActions::optionsMenuKeepsItsItemsBeforeTheNewOnes()
     Window window;
     Form1 &form = window.form;
     const QList<QAction *> items = form.mnuLVPopup->actions();
-    QCOMPARE(items.size(), 7);
+    QCOMPARE(items.size(), 8);
     QCOMPARE(items[0], form.mnuLVPopupProperties);
     QCOMPARE(items[0]->text(), QStringLiteral("&Properties"));
     QCOMPARE(items[1]->menu(), form.mnuLVPopupView);
@@ -84,7 +84,8 @@ void TestListActions::optionsMenuKeepsItsItemsBeforeTheNewOnes()
     QVERIFY(items[3]->isSeparator());
     const QList<std::pair<QString, QString>> added{{"mnuLVPopupCopyPath", "&Copy path"},
                                                    {"mnuLVPopupOpenFolder", "Open containing &folder"},
-                                                   {"mnuLVPopupSaveAs", "Save results &as\u2026"}};
+                                                   {"mnuLVPopupSaveAs", "Save results &as\u2026"},
+                                                   {"mnuLVPopupHiddenFiles", "Include &hidden files"}};
     for (qsizetype i = 0; i < added.size(); ++i) {
         QCOMPARE(items[4 + i]->objectName(), added[i].first);
         QCOMPARE(items[4 + i]->text(), added[i].second);

@@ -44,6 +44,9 @@ private slots:
     void columnClicksSortThenReverse();
     void rightButtonShowsOptionsMenuWithPropertiesAsDefault();
     void otherButtonsShowNoMenu();
+    void menuKeysShowOptionsMenuAtTheCurrentRow_data();
+    void menuKeysShowOptionsMenuAtTheCurrentRow();
+    void otherKeysShowNoMenu();
     void deleteKeyDeletesOnReleaseOncePerPress();
 
 private:
@@ -305,19 +308,73 @@ void TestResults::otherButtonsShowNoMenu()
     Window window;
     window.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window.form));
-    bool popupSeen = false;
-    QTimer probe;
-    connect(&probe, &QTimer::timeout, [&] {
-        if (QWidget *popup = QApplication::activePopupWidget()) {
-            popupSeen = true;
-            popup->close();
-        }
-    });
-    probe.start(5);
+    PopupWatch popups;
     QTest::mouseClick(window.form.ListView1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseClick(window.form.ListView1->viewport(), Qt::MiddleButton, {}, QPoint(20, 20));
-    QTest::qWait(50);
-    QVERIFY(!popupSeen);
+    QVERIFY(!popups.seen());
+}
+
+void TestResults::menuKeysShowOptionsMenuAtTheCurrentRow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("currentRow"); // 0-based; -1 for none
+    QTest::newRow("Shift+F10 on the third row")
+        << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 5 << 2;
+    QTest::newRow("menu key on the first row") << int(Qt::Key_Menu) << Qt::KeyboardModifiers() << 5 << 0;
+    QTest::newRow("menu key on a row scrolled into view") << int(Qt::Key_Menu) << Qt::KeyboardModifiers() << 60 << 59;
+    QTest::newRow("Shift+F10 on an empty list")
+        << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0 << -1;
+}
+
+// The popup stands below the current row, which is brought into view, or
+// at the list's corner when there is none; its default is the right
+// button's.
+void TestResults::menuKeysShowOptionsMenuAtTheCurrentRow()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, rows);
+    QFETCH(int, currentRow);
+    Window window;
+    for (int row = 0; row < rows; ++row)
+        window.addRow(QStringLiteral("/d/f%1").arg(row, 3, 10, QLatin1Char('0')));
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    ListView *list = window.form.ListView1;
+    list->setFocus();
+    if (currentRow >= 0)
+        list->setCurrentIndex(list->model()->index(currentRow, 0));
+    PopupSeen seen;
+    answerPopupMenu(&seen);
+    QTest::keyClick(list, Qt::Key(key), modifiers);
+    QCOMPARE(seen.menu, window.form.mnuLVPopup);
+    QCOMPARE(seen.defaultAction, window.form.mnuLVPopupProperties);
+    QCOMPARE(window.form.mnuLVPopup->defaultAction(), nullptr);
+    QPoint expected = list->viewport()->mapToGlobal(QPoint(0, 0));
+    if (currentRow >= 0) {
+        const QRect row = list->visualRect(list->model()->index(currentRow, 0));
+        QVERIFY(list->viewport()->rect().contains(row));
+        expected = list->viewport()->mapToGlobal(QPoint(0, row.bottom()));
+    }
+    QCOMPARE(seen.position, expected);
+}
+
+void TestResults::otherKeysShowNoMenu()
+{
+    Window window;
+    window.addRows({"/d/a", "/d/b"});
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    ListView *list = window.form.ListView1;
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    PopupWatch popups;
+    QTest::keyClick(list, Qt::Key_F10);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier);
+    QVERIFY(!popups.seen());
 }
 
 void TestResults::deleteKeyDeletesOnReleaseOncePerPress()

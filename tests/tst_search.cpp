@@ -7,7 +7,9 @@
 #include "mainwindow/Form1.h"
 #include "widgets/AnimationControl.h"
 #include "widgets/ListView.h"
+#include "widgets/StatusPanel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -31,7 +33,36 @@ private slots:
     void animationPlaysOnlyWhileSearching();
     void closingTheWindowEndsTheProgram();
     void animationClipThatIsAFifoNeverBlocks();
+    void hiddenFilesAsStored_data();
+    void hiddenFilesAsStored();
+    void hiddenFilesItemIsRememberedAndReadAtSearchStart();
 };
+
+namespace {
+
+// Hidden files and folders at two levels, and a hidden link to a folder.
+void makeTreeWithHiddenFiles(const TestTree &tree)
+{
+    tree.file("x.txt");
+    tree.file(".dot.txt");
+    tree.file("vis/y.txt");
+    tree.file(".h/z.txt");
+    tree.file(".h/.i/w.txt");
+    tree.link("vis", ".to-folder");
+}
+
+QStringList sortedRowNames(Form1 &form)
+{
+    QStringList names = rowNames(form);
+    names.sort();
+    return names;
+}
+
+const QStringList visibleFiles{"x.txt", "y.txt"};
+const QStringList allFiles{".dot.txt", "w.txt", "x.txt", "y.txt", "z.txt"};
+const QString hiddenFilesSummary = QStringLiteral(" \u00B7 hidden files included");
+
+} // namespace
 
 void TestSearch::startsIdle()
 {
@@ -240,6 +271,62 @@ void TestSearch::animationClipThatIsAFifoNeverBlocks()
     QVERIFY2(clock.elapsed() < 2000, "blocked on the clip");
     QCOMPARE(rowNames(form), QStringList({"plain"}));
     QVERIFY(form.Animation1->currentFrame() >= 0); // the shipped clip instead
+}
+
+void TestSearch::hiddenFilesAsStored_data()
+{
+    QTest::addColumn<QString>("stored"); // null: nothing stored
+    QTest::addColumn<bool>("included");
+    QTest::newRow("nothing stored") << QString() << false;
+    QTest::newRow("stored on") << QStringLiteral("1") << true;
+    QTest::newRow("stored off") << QStringLiteral("0") << false;
+    QTest::newRow("stored garbage") << QStringLiteral("yes") << false;
+}
+
+void TestSearch::hiddenFilesAsStored()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, included);
+    TestTree tree;
+    makeTreeWithHiddenFiles(tree);
+    MemoryStore store;
+    if (!stored.isNull())
+        store.values.insert(QStringLiteral("options/hidden"), stored);
+    Form1 form(&store);
+    QCOMPARE(form.mnuLVPopupHiddenFiles->isChecked(), included);
+    search(form, tree.path());
+    QCOMPARE(sortedRowNames(form), included ? allFiles : visibleFiles);
+    QCOMPARE(form.Panel5->text().contains(hiddenFilesSummary), included);
+}
+
+// A change of the item is stored at once and counts from the next search
+// on.
+void TestSearch::hiddenFilesItemIsRememberedAndReadAtSearchStart()
+{
+    TestTree tree;
+    makeTreeWithHiddenFiles(tree);
+    MemoryStore store;
+    Form1 form(&store);
+    QAction *item = form.mnuLVPopupHiddenFiles;
+    QVERIFY(item->isCheckable());
+
+    item->trigger();
+    QCOMPARE(store.values.value(QStringLiteral("options/hidden")), QStringLiteral("1"));
+    QVERIFY(form.Panel5->text().endsWith(QStringLiteral(" and sub-folders") + hiddenFilesSummary));
+    {
+        const OnEnteringFolder turnedOff = onEnteringFolder(form, QStringLiteral("/vis"), [item] { item->trigger(); });
+        search(form, tree.path());
+        QVERIFY(turnedOff.done());
+    }
+    QCOMPARE(sortedRowNames(form), allFiles);
+    QCOMPARE(store.values.value(QStringLiteral("options/hidden")), QStringLiteral("0"));
+    QVERIFY(!form.Panel5->text().contains(hiddenFilesSummary));
+    search(form, tree.path());
+    QCOMPARE(sortedRowNames(form), visibleFiles);
+
+    item->trigger();
+    Form1 restarted(&store);
+    QVERIFY(restarted.mnuLVPopupHiddenFiles->isChecked());
 }
 
 QTEST_MAIN(TestSearch)

@@ -11,6 +11,7 @@
 #include "mainwindow/Search1.h"
 #include "viewer/frmView.h"
 #include "widgets/ListView.h"
+#include "widgets/PictureBox.h"
 #include "widgets/RichTextBox.h"
 #include "widgets/SelectableTextArea.h"
 #include "widgets/Twips.h"

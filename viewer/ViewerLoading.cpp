@@ -6,9 +6,9 @@
 #include "core/text/SimpleLower.h"
 #include "system/files/FileNameCodec.h"
 #include "system/media/PictureLoader.h"
+#include "widgets/PictureBox.h"
 #include "widgets/RichTextBox.h"
 
-#include <QLabel>
 #include <QPixmap>
 
 namespace {

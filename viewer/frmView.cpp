@@ -2,13 +2,13 @@
 
 #include "mainwindow/Search1.h"
 #include "widgets/Controls.h"
+#include "widgets/PictureBox.h"
 #include "widgets/RichTextBox.h"
 #include "widgets/Twips.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 
 using Controls::fontNamed;
@@ -67,10 +67,8 @@ frmView::frmView()
     Twips::place(RichTextBox1, 0, areaTop, 5715, 4215);
     connect(RichTextBox1, &RichTextBox::OLEDragDrop, this, &frmView::RichTextBox1_OLEDragDrop);
 
-    Picture1 = named(new QLabel(this), QStringLiteral("Picture1"));
-    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1 = named(new PictureBox(this), QStringLiteral("Picture1"));
     Picture1->setAccessibleName(tr("Picture"));
-    Picture1->setFocusPolicy(Qt::StrongFocus);
     Twips::place(Picture1, 0, areaTop, 4512, 3312);
     Picture1->hide();
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QLabel;
+class PictureBox;
 class QPushButton;
 class RichTextBox;
 
@@ -21,7 +21,7 @@ public:
     QPushButton *Check2 = nullptr;
     QPushButton *Check3 = nullptr;
     RichTextBox *RichTextBox1 = nullptr;
-    QLabel *Picture1 = nullptr;
+    PictureBox *Picture1 = nullptr;
 
     // Shows the file at `path` in the window, and the window: a picture in
     // Picture1 when its name ends like one, its text otherwise (see

@@ -70,7 +70,9 @@ void ListView::mouseReleaseEvent(QMouseEvent *event)
     emit MouseUp(int(event->button()));
 }
 
-// Replaces the view's own copy key, which copies the text of one cell.
+// Replaces the view's own copy key, which copies the text of one cell. The
+// menu keys are taken here, before they could become a context menu event
+// that no one in the window answers.
 void ListView::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {
@@ -78,7 +80,23 @@ void ListView::keyPressEvent(QKeyEvent *event)
         emit CopyKey();
         return;
     }
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (event->key() == Qt::Key_Menu || shiftF10) {
+        event->accept();
+        emit MenuKey(currentRowPosition());
+        return;
+    }
     QTreeView::keyPressEvent(event);
+}
+
+// Below the left end of the current row, brought into view first.
+QPoint ListView::currentRowPosition()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return viewport()->mapToGlobal(QPoint(0, 0));
+    scrollTo(current);
+    return viewport()->mapToGlobal(QPoint(0, visualRect(current).bottom()));
 }
 
 void ListView::keyReleaseEvent(QKeyEvent *event)

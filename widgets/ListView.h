@@ -10,7 +10,7 @@
 
 // The result list: a report view over the result model with the sort key
 // and order as properties. It tells its window of clicks on column headers,
-// released mouse buttons and keys, double clicks and the copy key; what
+// released mouse buttons and keys, double clicks, the copy and menu keys; what
 // they do is the window's business. Selected rows drag out as files.
 class ListView : public QTreeView {
     Q_OBJECT
@@ -52,6 +52,9 @@ signals:
     void DblClick();
     // The copy key (Ctrl+C) pressed in the list.
     void CopyKey();
+    // The menu key or Shift+F10 pressed in the list; `globalPosition` is
+    // the current row's, or the list's top-left corner without one.
+    void MenuKey(const QPoint &globalPosition);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -69,6 +72,7 @@ private:
     void dropToolTip();
     void showSortIndicator();
     int captionWidth(int column) const;
+    QPoint currentRowPosition();
 
     ResultListModel *model_;
     ListItemCollection items_;

@@ -29,6 +29,8 @@ QString criteriaSummary(const SearchCriteria &criteria)
     parts << QStringLiteral("%1 in %2 %3")
                  .arg(quoted(criteria.namePattern), criteria.folder,
                       criteria.subFolders ? QStringLiteral("and sub-folders") : QStringLiteral("only"));
+    if (criteria.hiddenFiles)
+        parts << QStringLiteral("hidden files included");
     if (!criteria.contentText.isEmpty())
         parts << contentPart(criteria);
     if (!criteria.exclusions.isEmpty())

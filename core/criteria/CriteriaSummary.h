@@ -9,6 +9,7 @@ struct SearchCriteria {
     QString namePattern;
     QString folder;
     bool subFolders = true;
+    bool hiddenFiles = false; // names that start with a dot listed and entered too
     QString contentText;
     bool contentPattern = false; // the whole content must match contentText as a pattern
     bool caseSensitive = false;
@@ -20,5 +21,5 @@ struct SearchCriteria {
 
 // For example: "*.txt" in /home/me and sub-folders · containing "todo", any
 // case · excluding *.bak · size at least 10 kb. Only the criteria that
-// narrow the search are named.
+// narrow the search are named, and hidden files when they are included.
 QString criteriaSummary(const SearchCriteria &criteria);

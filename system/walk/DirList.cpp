@@ -38,7 +38,7 @@ bool DirList::setPath(const QString &path)
         return enterChild(native.mid(childNameAt));
     const bool sameFolder = !chain_.empty() && nativePath_ == native;
     std::optional<FolderListing> read =
-        FolderReader::read(native, !sameFolder || chain_.front().listing->pseudoFileSystem);
+        FolderReader::read(native, !sameFolder || chain_.front().listing->pseudoFileSystem, hiddenIncluded_);
     if (!read)
         return false;
     popTo(sameFolder ? chain_.size() - 1 : 0);
@@ -46,6 +46,15 @@ bool DirList::setPath(const QString &path)
     path_ = absolute;
     push(std::move(read));
     return true;
+}
+
+void DirList::setHiddenIncluded(bool included)
+{
+    if (included == hiddenIncluded_)
+        return;
+    hiddenIncluded_ = included;
+    stopReadAhead();
+    popTo(0);
 }
 
 bool DirList::enterSubFolder(qsizetype i)

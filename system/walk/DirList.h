@@ -25,6 +25,12 @@ public:
     bool setPath(const QString &path);
     QByteArray nativePath() const { return nativePath_; }
 
+    // Whether folders and files whose names start with a dot are listed;
+    // not by default. A change applies from the next setPath on and drops
+    // what was read before, so no folder is listed the old way.
+    bool hiddenIncluded() const { return hiddenIncluded_; }
+    void setHiddenIncluded(bool included);
+
     // How many folders down from the first one set the list is.
     size_t depth() const { return chain_.size(); }
     // Points the list at its sub-folder i, whose name alone is added to the
@@ -86,4 +92,5 @@ private:
     std::vector<Level> chain_;
     std::multiset<FolderId> chainFolders_;
     std::unique_ptr<FolderReadAhead> readAhead_;
+    bool hiddenIncluded_ = false;
 };

@@ -76,7 +76,7 @@ void FileList::ensureRead()
         listing_ = folders_->cachedListing(nativeFolder_);
     }
     if (!listing_) {
-        std::optional<FolderListing> read = FolderReader::read(nativeFolder_, true);
+        std::optional<FolderListing> read = FolderReader::read(nativeFolder_, true, folders_->hiddenIncluded());
         if (!read)
             return;
         listing_ = std::make_shared<const FolderListing>(std::move(*read));

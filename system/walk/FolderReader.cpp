@@ -77,6 +77,11 @@ EntryKind kindOf(int folderFd, unsigned char type, const char *name)
     }
 }
 
+bool isDotOrDotDot(const char *name)
+{
+    return name[1] == '\0' || (name[1] == '.' && name[2] == '\0');
+}
+
 // The head of each record getdents64(2) fills a buffer with; the name, NUL
 // terminated, follows the type byte.
 struct LinuxDirent64 {
@@ -101,7 +106,7 @@ void readEntries(FolderListing &listing)
             const auto *entry = reinterpret_cast<const LinuxDirent64 *>(buffer + at);
             const char *name = buffer + at + direntNameOffset;
             at += entry->d_reclen;
-            if (name[0] == '.')
+            if (name[0] == '.' && (!listing.hiddenIncluded || isDotOrDotDot(name)))
                 continue;
             switch (kindOf(fd, entry->d_type, name)) {
             case EntryKind::Folder:
@@ -121,10 +126,12 @@ void readEntries(FolderListing &listing)
 
 // `parent`, when given, is the folder this one was listed in: on the same
 // device it lies on the same file system, which need not be asked again.
-std::optional<FolderListing> listOpenFolder(int fd, bool pseudoAllowed, const FolderListing *parent = nullptr)
+std::optional<FolderListing> listOpenFolder(int fd, bool pseudoAllowed, bool hiddenIncluded,
+                                            const FolderListing *parent = nullptr)
 {
     FolderListing listing;
     listing.folder = FileDescriptor(fd);
+    listing.hiddenIncluded = hiddenIncluded;
     struct stat info {};
     if (fd < 0 || fstat(fd, &info) != 0)
         return std::nullopt;
@@ -167,15 +174,15 @@ int FolderListing::openFile(const QByteArray &name) const
 
 namespace FolderReader {
 
-std::optional<FolderListing> read(const QByteArray &path, bool pseudoAllowed)
+std::optional<FolderListing> read(const QByteArray &path, bool pseudoAllowed, bool hiddenIncluded)
 {
-    return listOpenFolder(open(path.constData(), folderFlags), pseudoAllowed);
+    return listOpenFolder(open(path.constData(), folderFlags), pseudoAllowed, hiddenIncluded);
 }
 
 std::optional<FolderListing> readChild(const FolderListing &parent, const QByteArray &name, bool pseudoAllowed)
 {
     return listOpenFolder(openat(parent.folder.get(), name.constData(), folderFlags | O_NOFOLLOW), pseudoAllowed,
-                          &parent);
+                          parent.hiddenIncluded, &parent);
 }
 
 bool isUnchanged(const FolderListing &parent, const QByteArray &name, const FolderListing &listing)

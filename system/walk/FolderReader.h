@@ -24,6 +24,7 @@ struct FolderListing {
     dev_t device = 0;
     ino_t inode = 0;
     bool pseudoFileSystem = false; // proc, sysfs and the like
+    bool hiddenIncluded = false;   // names that start with a dot listed too, here and below
     // The folder's modification and change times before it was read: while
     // both stay the same, its entries are those listed.
     timespec modified{};
@@ -41,14 +42,16 @@ struct FolderListing {
 
 namespace FolderReader {
 
-// Lists a folder, leaving out names that start with a dot (hidden) and
-// anything that is neither a folder nor a regular file (FIFOs, sockets,
-// devices, dangling links). Nothing when the folder cannot be read. A
-// folder on a pseudo file system is listed as empty unless `pseudoAllowed`.
-std::optional<FolderListing> read(const QByteArray &path, bool pseudoAllowed);
+// Lists a folder, leaving out names that start with a dot (hidden) unless
+// `hiddenIncluded`, and anything that is neither a folder nor a regular
+// file (FIFOs, sockets, devices, dangling links). Nothing when the folder
+// cannot be read. A folder on a pseudo file system is listed as empty
+// unless `pseudoAllowed`.
+std::optional<FolderListing> read(const QByteArray &path, bool pseudoAllowed, bool hiddenIncluded = false);
 
-// Lists the sub-folder `name` of an open folder. A link put in the
-// folder's place since the parent was listed is refused.
+// Lists the sub-folder `name` of an open folder, hidden names as in the
+// parent. A link put in the folder's place since the parent was listed is
+// refused.
 std::optional<FolderListing> readChild(const FolderListing &parent, const QByteArray &name, bool pseudoAllowed);
 
 // Whether sub-folder `name` of an open folder is still the folder `listing`
