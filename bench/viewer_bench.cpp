@@ -89,8 +89,13 @@ ViewTimes view(Form1 &form, const QString &path, qint64 position)
     text->repaint();
     ViewTimes times{double(timer.nsecsElapsed()) / 1e6, 0, 0, 0, 0, 0};
     const auto indexing = [text] { return text->plainTextFile() && text->plainTextFile()->indexing(); };
+    // The window learns that the index is whole a moment after the job
+    // ends, and only then puts the caret on a match near the end.
+    bool wholeIndexShown = !indexing();
+    if (PlainTextFile *file = text->plainTextFile())
+        QObject::connect(file, &PlainTextFile::indexed, file, [&] { wholeIndexShown = !indexing(); });
     const TickProbe probe(text->plainTextView()->viewport());
-    while (text->SelStart() != position - 1 && indexing())
+    while (text->SelStart() != position - 1 && !wholeIndexShown)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     text->repaint();
     times.caretMs = double(timer.nsecsElapsed()) / 1e6;
