@@ -77,9 +77,13 @@ def warm(folder):
 SHORT_RUN_MS = 20
 
 
-def compare(name, runs, ours, peer, target, before=None):
+def compare(name, runs, ours, peer, target, before=None, folder=None):
     """Runs ours() and peer() alternately; each returns milliseconds.
-    `before` runs ahead of every single run (not timed): dropping the cache."""
+    `before` runs ahead of every single run (not timed): dropping the cache.
+    Without it, `folder` is read once first, so that every line starts from
+    the same warm cache whatever ran before it."""
+    if folder and not before:
+        warm(folder)
     mine, theirs = [], []
     pairs = runs
     while len(mine) < pairs:
@@ -91,11 +95,13 @@ def compare(name, runs, ours, peer, target, before=None):
         # they get ten times the pairs, which cost nothing.
         if len(mine) == 1 and max(mine[0], theirs[0]) < SHORT_RUN_MS:
             pairs = runs * 10
-    ratio = statistics.median(a / b for a, b in zip(mine, theirs))
+    ratios = [a / b for a, b in zip(mine, theirs)]
+    ratio = statistics.median(ratios)
     verdict = "" if target is None else ("ok" if ratio <= target else "OVER TARGET")
     limit = "" if target is None else f" (target <= {target:.2f})"
     print(f"  {name:60s} ours {statistics.median(mine):9.1f} ms  peer {statistics.median(theirs):9.1f} ms"
-          f"  ratio {ratio:5.2f}{limit} {verdict}", flush=True)
+          f"  ratio {ratio:5.2f} ({min(ratios):4.2f}-{max(ratios):4.2f}, {len(ratios)} pairs){limit} {verdict}",
+          flush=True)
     return ratio
 
 
@@ -112,7 +118,6 @@ def speed(args, bench, shape):
     needle = manifest["needles"]["ascii"]
     mixed = needle.swapcase()
     utf8_needle = manifest["needles"]["utf8"].upper()
-    warm(folder)
     hidden = ["--exclude=.*", "--exclude-dir=.*"]
     utf8 = dict(os.environ, LC_ALL="C.UTF-8")
     dump = os.path.join(tempfile.gettempdir(), "tarn-bench-rows.txt")
@@ -122,26 +127,30 @@ def speed(args, bench, shape):
 
     find = ["find", folder, "-name", ".*", "-prune", "-o", "-type", "f", "-printf", "%s %T@ %p\n"]
     compare("listing every file vs find -printf size, time, path", args.runs,
-            lambda: run_ours(bench, folder)["ms"], lambda: run_peer(find), 1.0)
+            lambda: run_ours(bench, folder)["ms"], lambda: run_peer(find), 0.9, folder=folder)
 
     ours_case = lambda: run_ours(bench, folder, "--string", needle, "--case")["ms"]
     grep = ["grep", "-rlF", *hidden, needle, folder]
     rg_one = ["rg", "-j1", "-lF", "--no-ignore", "--binary", needle, folder]
     rg = ["rg", "-lF", "--no-ignore", "--binary", needle, folder]
-    compare("Normal, case-sensitive vs grep -rlF", args.runs, ours_case, lambda: run_peer(grep), 0.9)
-    compare("Normal, case-sensitive vs rg -j1 -lF", args.runs, ours_case, lambda: run_peer(rg_one), None)
+    compare("Normal, case-sensitive vs grep -rlF", args.runs, ours_case, lambda: run_peer(grep), 0.8,
+            folder=folder)
+    compare("Normal, case-sensitive vs rg -j1 -lF", args.runs, ours_case, lambda: run_peer(rg_one), None,
+            folder=folder)
     compare("Normal, case-sensitive vs rg -lF (its default threads)", args.runs, ours_case, lambda: run_peer(rg),
-            None)
+            1.0, folder=folder)
     if not real:
         run_ours(bench, folder, "--string", needle, "--case", dump=dump)
         check_same_files("case-sensitive", dump, peer_files(grep))
 
     grep_i = ["grep", "-rliF", *hidden, mixed, folder]
     compare("Normal, ignoring case vs grep -rliF (UTF-8 locale)", args.runs,
-            lambda: run_ours(bench, folder, "--string", mixed)["ms"], lambda: run_peer(grep_i, utf8), 1.0)
+            lambda: run_ours(bench, folder, "--string", mixed)["ms"], lambda: run_peer(grep_i, utf8), 0.9,
+            folder=folder)
     grep_u = ["grep", "-rliF", *hidden, utf8_needle, folder]
     compare("Normal, ignoring case, non-ASCII needle vs grep -rliF", args.runs,
-            lambda: run_ours(bench, folder, "--string", utf8_needle)["ms"], lambda: run_peer(grep_u, utf8), 1.0)
+            lambda: run_ours(bench, folder, "--string", utf8_needle)["ms"], lambda: run_peer(grep_u, utf8), 0.9,
+            folder=folder)
     if not real:
         run_ours(bench, folder, "--string", mixed, dump=dump)
         check_same_files("ignoring case", dump, peer_files(grep_i, utf8))
@@ -149,12 +158,12 @@ def speed(args, bench, shape):
         check_same_files("ignoring case, non-ASCII needle", dump, peer_files(grep_u, utf8))
 
     compare("Criteria *needle* vs Normal", args.runs,
-            lambda: run_ours(bench, folder, "--string", f"*{needle}*", "--case", "--criteria")["ms"], ours_case, 1.2)
+            lambda: run_ours(bench, folder, "--string", f"*{needle}*", "--case", "--criteria")["ms"], ours_case, 1.2,
+            folder=folder)
 
     if not args.no_cold:
         compare("cold cache: Normal, case-sensitive vs rg -lF (its default threads)", args.cold_runs, ours_case,
-                lambda: run_peer(rg), 1.0, before=lambda: subprocess.run([drop_cache, folder]))
-        warm(folder)
+                lambda: run_peer(rg), 0.8, before=lambda: subprocess.run([drop_cache, folder]))
 
 
 def make_flat_tree(folder, folders, files_per_folder):
@@ -202,8 +211,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--shapes", default=",".join(SHAPES), help="the shapes of tree to measure, by name")
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--cold-runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=9, help="pairs a line (more for runs of a few milliseconds)")
+    parser.add_argument("--cold-runs", type=int, default=9)
     parser.add_argument("--no-cold", action="store_true", help="leave out the cold-cache runs")
     parser.add_argument("--memory-rows", type=int, default=1000000)
     parser.add_argument("--only", choices=["speed", "memory"])
