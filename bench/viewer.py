@@ -200,6 +200,8 @@ def main():
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "tarn-viewer-bench"),
                         help="where the kept files go; needs about 1.3 GB")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--huge-runs", type=int,
+                        help="pairs for the files made in the build folder (default: half of --runs, at least 2)")
     parser.add_argument("--no-large", action="store_true",
                         help="leave out the 1 GB text, the 100 MB RTF and the files made in the build folder "
                              "(10 GB of lines, a 1 GB line, 500 M empty lines)")
@@ -211,7 +213,7 @@ def main():
     if not args.no_large:
         large = os.path.join(args.work, "1GB.txt")
         compare_text(bench, "1 GB of words", large, make_file(large, 1 << 30), max(3, args.runs // 2), 1.2)
-        huge_runs = max(2, args.runs // 2)
+        huge_runs = args.huge_runs or max(2, args.runs // 2)
         if shutil.disk_usage(args.build).free < (12 << 30):
             print("10 GB of lines: left out, less than 12 GB free in the build folder")
         else:
