@@ -33,17 +33,22 @@ WORDS = ["the", "search", "window", "folder", "file", "lists", "every", "match",
          "größe", "naïve", "café", "Ωmega", "данные", "日本語", "emoji😀"]
 
 
+def word_lines(seed):
+    """About a million characters of lines of words, some of them multibyte."""
+    rng = random.Random(seed)
+    lines = []
+    while sum(len(line) for line in lines) < 1 << 20:
+        lines.append(" ".join(rng.choice(WORDS) for _ in range(rng.randint(3, 14))) + "\n")
+    return "".join(lines)
+
+
 def make_file(path, size):
     """Text lines of words, some of them multibyte, with the needle near the end.
     Returns the 1-based character position of the needle."""
     if os.path.exists(path + ".pos"):
         with open(path + ".pos") as saved:
             return int(saved.read())
-    rng = random.Random(7)
-    lines = []
-    while sum(len(line) for line in lines) < 1 << 20:
-        lines.append(" ".join(rng.choice(WORDS) for _ in range(rng.randint(3, 14))) + "\n")
-    block = "".join(lines)
+    block = word_lines(7)
     block_bytes = block.encode()
     repeats = max(1, (size - 4096) // len(block_bytes))
     with open(path, "wb") as out:
@@ -85,11 +90,7 @@ def make_two_needles(path, size):
     if os.path.exists(path + ".pos"):
         with open(path + ".pos") as saved:
             return tuple(int(n) for n in saved.read().split())
-    rng = random.Random(13)
-    lines = []
-    while sum(len(line) for line in lines) < 1 << 20:
-        lines.append(" ".join(rng.choice(WORDS) for _ in range(rng.randint(3, 14))) + "\n")
-    block = "".join(lines)
+    block = word_lines(13)
     block_bytes = block.encode()
     quarter = max(1, size // 4 // len(block_bytes))
     needle_line = "here is the " + NEEDLE + " again\n"

@@ -14,12 +14,12 @@
 #include "widgets/RichTextBox.h"
 #include "widgets/SelectableTextArea.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +41,19 @@ RichTextBox *viewFound(Form1 &form, const QString &folder, const QString &text)
     [box] { QTRY_VERIFY_WITH_TIMEOUT(!box->plainTextFile() || !box->plainTextFile()->indexing(), 60000); }();
     return box;
 }
+
+// A file found by a text and shown in a viewer.
+struct Viewed {
+    Viewed(const QByteArray &name, const QByteArray &content, const QString &needle)
+    {
+        tree.file(name, content);
+        box = viewFound(window.form, tree.path(), needle);
+    }
+
+    TestTree tree;
+    Window window;
+    RichTextBox *box = nullptr;
+};
 
 // The pixels of the mark colour where characters [from, to) of one row
 // are drawn.
@@ -129,10 +142,9 @@ void TestViewerFind::everyOccurrenceMarked()
 // Only what is on the screen is looked at, as it scrolls into view.
 void TestViewerFind::marksFollowTheScreen()
 {
-    TestTree tree;
-    tree.file("file.txt", "needle first\n" + numberedLines(1, 20000) + "the needle last\n");
-    Window window;
-    RichTextBox *box = viewFound(window.form, tree.path(), QStringLiteral("needle"));
+    const Viewed viewed("file.txt", "needle first\n" + numberedLines(1, 20000) + "the needle last\n",
+                        QStringLiteral("needle"));
+    RichTextBox *box = viewed.box;
     QVERIFY(box);
     const qint64 last = box->Text().lastIndexOf(QStringLiteral("needle"));
     QCOMPARE(markedPixels(box->textView(), last, last + 6), -1);
@@ -157,10 +169,8 @@ void TestViewerFind::f3StepsThroughTheOccurrences()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, needle);
-    TestTree tree;
-    tree.file("file.txt", content);
-    Window window;
-    RichTextBox *box = viewFound(window.form, tree.path(), needle);
+    const Viewed viewed("file.txt", content, needle);
+    RichTextBox *box = viewed.box;
     QVERIFY(box);
     const QString lower = box->Text().toLower();
     Positions expected;
@@ -193,10 +203,9 @@ void TestViewerFind::nothingSoughtWithoutATextFound()
 
 void TestViewerFind::rtfMarksAndF3()
 {
-    TestTree tree;
-    tree.file("letter.rtf", "{\\rtf1\\ansi Dear {\\b needle}, caf\\'e9 needle\\par and a Needle\\par}");
-    Window window;
-    RichTextBox *box = viewFound(window.form, tree.path(), QStringLiteral("needle"));
+    const Viewed viewed("letter.rtf", "{\\rtf1\\ansi Dear {\\b needle}, caf\\'e9 needle\\par and a Needle\\par}",
+                        QStringLiteral("needle"));
+    RichTextBox *box = viewed.box;
     QVERIFY(box && box->showsRtf());
     const QString shown = box->Text();
     QCOMPARE(box->SelStart(), shown.indexOf(QStringLiteral("needle")));
@@ -208,10 +217,8 @@ void TestViewerFind::rtfMarksAndF3()
 
 void TestViewerFind::findBarOpensWithTheTextSought()
 {
-    TestTree tree;
-    tree.file("file.txt", "one needle two needle");
-    Window window;
-    RichTextBox *box = viewFound(window.form, tree.path(), QStringLiteral("needle"));
+    const Viewed viewed("file.txt", "one needle two needle", QStringLiteral("needle"));
+    RichTextBox *box = viewed.box;
     QVERIFY(box);
     FindBar *bar = box->findBar();
     QVERIFY(bar->isHidden());
@@ -231,10 +238,8 @@ void TestViewerFind::findBarOpensWithTheTextSought()
 
 void TestViewerFind::findBarNextPreviousAndNotFound()
 {
-    TestTree tree;
-    tree.file("file.txt", "needle Other other OTHER needle");
-    Window window;
-    RichTextBox *box = viewFound(window.form, tree.path(), QStringLiteral("needle"));
+    const Viewed viewed("file.txt", "needle Other other OTHER needle", QStringLiteral("needle"));
+    RichTextBox *box = viewed.box;
     QVERIFY(box);
     box->openFindBar();
     FindBar *bar = box->findBar();
@@ -242,7 +247,7 @@ void TestViewerFind::findBarNextPreviousAndNotFound()
     auto *matchCase = bar->findChild<QCheckBox *>(QStringLiteral("findCase"));
     const auto ask = [&](const char *button) -> qint64 {
         QSignalSpy ended(box->textView(), &SelectableTextArea::searchEnded);
-        bar->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+        bar->findChild<QAbstractButton *>(QString::fromLatin1(button))->click();
         [&] { QTRY_COMPARE(ended.size(), 1); }();
         return box->SelStart();
     };
@@ -269,10 +274,8 @@ void TestViewerFind::findBarNextPreviousAndNotFound()
 
 void TestViewerFind::escClosesTheBarOnly()
 {
-    TestTree tree;
-    tree.file("file.txt", "needle");
-    Window window;
-    RichTextBox *box = viewFound(window.form, tree.path(), QStringLiteral("needle"));
+    const Viewed viewed("file.txt", "needle", QStringLiteral("needle"));
+    RichTextBox *box = viewed.box;
     QVERIFY(box);
     QPointer<frmView> viewer = Search1::lastViewer.data();
     QTest::keyClick(box->textView(), Qt::Key_F, Qt::ControlModifier);
@@ -290,11 +293,9 @@ void TestViewerFind::escClosesTheBarOnly()
 
 void TestViewerFind::closingTheViewerCancelsTheSearch()
 {
-    TestTree tree;
     const QByteArray line = "a line of words without the word sought, größe and café\n";
-    tree.file("file.txt", "needle\n" + line.repeated((24 << 20) / line.size()));
-    Window window;
-    RichTextBox *box = viewFound(window.form, tree.path(), QStringLiteral("needle"));
+    const Viewed viewed("file.txt", "needle\n" + line.repeated((24 << 20) / line.size()), QStringLiteral("needle"));
+    RichTextBox *box = viewed.box;
     QVERIFY(box);
     QPointer<frmView> viewer = Search1::lastViewer.data();
     QTest::keyClick(box->textView(), Qt::Key_F3);

@@ -12,6 +12,7 @@
 #include "widgets/RichTextBox.h"
 #include "widgets/SelectableTextArea.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -58,7 +58,7 @@ bool grabFindBar(frmView *viewer, const QString &path)
     QEventLoop found;
     QObject::connect(text->textView(), &SelectableTextArea::searchEnded, &found, &QEventLoop::quit);
     QTimer::singleShot(0, text,
-                       [text] { text->findBar()->findChild<QPushButton *>(QStringLiteral("findNext"))->click(); });
+                       [text] { text->findBar()->findChild<QAbstractButton *>(QStringLiteral("findNext"))->click(); });
     found.exec();
     return grabFramed(viewer, path);
 }

@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
 
 using Controls::named;
 
@@ -22,16 +22,26 @@ Widget *barControl(Widget *widget, const QString &name, const QString &accessibl
     return widget;
 }
 
+// Buttons no wider than their text, so that the text box keeps its room in
+// a narrow viewer.
+QToolButton *barButton(const QString &text, const QString &name, const QString &accessibleName, QWidget *parent)
+{
+    auto *button = barControl(new QToolButton(parent), name, accessibleName);
+    button->setText(text);
+    button->setAutoRaise(true);
+    return button;
+}
+
 } // namespace
 
 FindBar::FindBar(QWidget *parent)
     : QWidget(parent)
     , text_(barControl(new QLineEdit(this), QStringLiteral("findText"), tr("Find")))
     , matchCase_(barControl(new QCheckBox(tr("Match &case"), this), QStringLiteral("findCase"), tr("Match case")))
-    , next_(barControl(new QPushButton(tr("&Next"), this), QStringLiteral("findNext"), tr("Next")))
-    , previous_(barControl(new QPushButton(tr("&Previous"), this), QStringLiteral("findPrevious"), tr("Previous")))
+    , next_(barButton(tr("&Next"), QStringLiteral("findNext"), tr("Next"), this))
+    , previous_(barButton(tr("&Previous"), QStringLiteral("findPrevious"), tr("Previous"), this))
     , status_(barControl(new QLabel(this), QStringLiteral("findStatus"), tr("Find status")))
-    , close_(barControl(new QPushButton(QStringLiteral("\u00D7"), this), QStringLiteral("findClose"), tr("Close")))
+    , close_(barButton(QStringLiteral("\u00D7"), QStringLiteral("findClose"), tr("Close"), this))
 {
     setObjectName(QStringLiteral("findBar"));
     auto *row = new QHBoxLayout(this);
@@ -44,17 +54,17 @@ FindBar::FindBar(QWidget *parent)
     row->addWidget(status_);
     row->addWidget(close_);
     text_->setPlaceholderText(tr("Find"));
+    text_->setMinimumWidth(text_->fontMetrics().averageCharWidth() * 12);
     close_->setToolTip(tr("Close"));
-    close_->setFlat(true);
     connect(text_, &QLineEdit::returnPressed, this, [this] {
         if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
             emit previousRequested();
         else
             emit nextRequested();
     });
-    connect(next_, &QPushButton::clicked, this, &FindBar::nextRequested);
-    connect(previous_, &QPushButton::clicked, this, &FindBar::previousRequested);
-    connect(close_, &QPushButton::clicked, this, &FindBar::closeBar);
+    connect(next_, &QToolButton::clicked, this, &FindBar::nextRequested);
+    connect(previous_, &QToolButton::clicked, this, &FindBar::previousRequested);
+    connect(close_, &QToolButton::clicked, this, &FindBar::closeBar);
     connect(text_, &QLineEdit::textEdited, status_, &QLabel::clear);
     connect(matchCase_, &QCheckBox::toggled, status_, &QLabel::clear);
     for (QWidget *control :

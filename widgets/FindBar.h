@@ -7,7 +7,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QToolButton;
 
 // A small bar for finding a text in the viewer: the text, whether letter
 // case counts, Next and Previous (also Enter and Shift+Enter, F3 and
@@ -47,8 +47,8 @@ private:
 
     QLineEdit *text_;
     QCheckBox *matchCase_;
-    QPushButton *next_;
-    QPushButton *previous_;
+    QToolButton *next_;
+    QToolButton *previous_;
     QLabel *status_;
-    QPushButton *close_;
+    QToolButton *close_;
 };
