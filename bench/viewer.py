@@ -7,8 +7,8 @@ a match near the end, and the whole index of a plain-text file; with
 --decode the same program only reads the file and decodes it into one
 QString, the yardstick for RTF. A plain-text file is compared with `wc -l`
 (the index) and `wc -m` (the caret, which needs every character counted up
-to the match), an RTF file with the decoding. A plain-text file is opened
-as found by the needle, its occurrences marked; F3 to an occurrence 50 MB
+to the match), an RTF file with the decoding. Every file is opened as
+found by the needle, its occurrences marked; F3 to an occurrence 50 MB
 further is timed against `wc -m` on the same file. Ours and the peers run
 alternately, each in a fresh process; the script prints the medians, the
 median of the paired ratios with the lowest and highest pair, and the
@@ -233,7 +233,7 @@ def compare(bench, kind, path, position, runs, time_target, memory_target):
     subprocess.run(["cat", path], stdout=subprocess.DEVNULL)
     viewed, decoded = [], []
     for _ in range(runs):
-        viewed.append(run(bench, path, position, False))
+        viewed.append(run(bench, path, position, False, ["--sought", NEEDLE]))
         decoded.append(run(bench, path, position, True))
     ratios = [v["ms"] / d["ms"] for v, d in zip(viewed, decoded)]
     ratio = statistics.median(ratios)

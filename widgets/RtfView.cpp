@@ -79,6 +79,16 @@ void RtfView::load(const RtfTokenizer::ChunkReader &read, qint64 size)
     searchedTextChanged(true);
 }
 
+std::vector<qint64> RtfView::occurrencesOnScreen(qint64 from, qint64 to)
+{
+    const QString shown = textBetween(positionAfter(from), positionAfter(to + markLength() - 1));
+    std::vector<qint64> found =
+        DocumentSearch(soughtText(), PlainTextDocument(shown.toUtf8())).occurrencesIn(0, to - from);
+    for (qint64 &at : found)
+        at += from;
+    return found;
+}
+
 PlainTextDocument RtfView::searchedText() const
 {
     if (!searchedText_)

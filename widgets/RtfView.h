@@ -72,8 +72,11 @@ protected:
     void relayout() override;
     void revealCaretLine() override;
     std::pair<qint64, qint64> wordAt(qint64 position) override;
-    // Its plain text, made when first sought in.
+    // Its plain text, made when first searched by F3 or the find bar.
     PlainTextDocument searchedText() const override;
+    // Found in the text of the items on the screen alone, so that marking
+    // them never copies a large document's whole text.
+    std::vector<qint64> occurrencesOnScreen(qint64 from, qint64 to) override;
 
 private:
     // The top of the screen: `offset` pixels into the box of `item`. Items

@@ -1,5 +1,6 @@
 #include "widgets/SelectableTextArea.h"
 
+#include "core/text/CodePoints.h"
 #include "widgets/SelectableTextAccessible.h"
 
 #include <QAccessible>
@@ -225,6 +226,9 @@ void SelectableTextArea::moveCaretBy(CaretMove move, bool extend)
 void SelectableTextArea::setSoughtText(const ContentQuery &query)
 {
     sought_ = query;
+    markLength_ = 0;
+    if (!query.criteria)
+        forEachCharacter(query.text, [this](char32_t) { ++markLength_; });
     searchedTextChanged(true);
 }
 
@@ -239,8 +243,6 @@ void SelectableTextArea::searchedTextChanged(bool replaced)
     if (replaced) {
         cancelSearch();
         screenSearch_.reset();
-        if (!sought_.text.isEmpty() && !sought_.criteria)
-            screenSearch_.emplace(sought_, searchedText());
     }
     viewport()->update();
 }
@@ -248,16 +250,23 @@ void SelectableTextArea::searchedTextChanged(bool replaced)
 const std::vector<qint64> &SelectableTextArea::marksIn(qint64 from, qint64 to)
 {
     if (!marks_ || marks_->from != from || marks_->to != to) {
-        const qint64 reach = std::max<qint64>(markLength() - 1, 0);
-        marks_ =
-            Marks{from, to, screenSearch_ ? screenSearch_->occurrencesIn(from - reach, to) : std::vector<qint64>()};
+        marks_ = Marks{from, to, {}};
+        if (markLength_ > 0)
+            marks_->starts = occurrencesOnScreen(std::max<qint64>(from - (markLength_ - 1), 0), to);
     }
     return marks_->starts;
 }
 
+std::vector<qint64> SelectableTextArea::occurrencesOnScreen(qint64 from, qint64 to)
+{
+    if (!screenSearch_)
+        screenSearch_.emplace(sought_, searchedText());
+    return screenSearch_->occurrencesIn(from, to);
+}
+
 void SelectableTextArea::find(TextSearchJob::Direction direction)
 {
-    if (!screenSearch_) {
+    if (markLength_ == 0) {
         emit searchEnded(false);
         return;
     }

@@ -121,12 +121,16 @@ protected:
     virtual void selecting() {}
     // The text shown as the search reads it, positions in characters.
     virtual PlainTextDocument searchedText() const { return {}; }
+    // The occurrences of the text sought that start in [from, to), in
+    // characters: by default found in searchedText().
+    virtual std::vector<qint64> occurrencesOnScreen(qint64 from, qint64 to);
 
     // The occurrences of the text sought that start in [from, to) or run
     // into it, in characters, each markLength() long; kept for the range
     // asked for last.
     const std::vector<qint64> &marksIn(qint64 from, qint64 to);
-    qint64 markLength() const { return screenSearch_ ? screenSearch_->matchLength() : 0; }
+    // Characters of the text sought; 0 when nothing is.
+    qint64 markLength() const { return markLength_; }
     // The text shown has changed or grown: marks are found anew. Cancels a
     // search running when `replaced`.
     void searchedTextChanged(bool replaced);
@@ -163,7 +167,8 @@ private:
     QBasicTimer dragScroll_;     // while a drag selects beyond the top or bottom
     QPointF dragPoint_;
     ContentQuery sought_;
-    std::optional<DocumentSearch> screenSearch_; // for the marks, on the window's thread
+    qint64 markLength_ = 0;
+    std::optional<DocumentSearch> screenSearch_; // for the marks, on the window's thread, made when first asked
     struct Marks {
         qint64 from = 0;
         qint64 to = 0;
