@@ -116,6 +116,8 @@ bool FindBar::takesEscape(const QObject *object)
 // Esc acts at release, as the viewer's does: the press went to the bar too.
 bool FindBar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<const QKeyEvent *>(event);
     if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_F3
         && (key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {

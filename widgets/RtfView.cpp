@@ -48,26 +48,22 @@ RtfView::~RtfView() = default;
 void RtfView::load(const QByteArray &bytes)
 {
     qsizetype given = 0;
-    load(
-        [&](char *buffer, qsizetype capacity) {
-            const qsizetype length = std::min(capacity, bytes.size() - given);
-            std::memcpy(buffer, bytes.constData() + given, size_t(length));
-            given += length;
-            return length;
-        },
-        bytes.size());
+    load([&](char *buffer, qsizetype capacity) {
+        const qsizetype length = std::min(capacity, bytes.size() - given);
+        std::memcpy(buffer, bytes.constData() + given, size_t(length));
+        given += length;
+        return length;
+    }, bytes.size());
 }
 
 void RtfView::load(const RtfTokenizer::ChunkReader &read, qint64 size)
 {
     Utf8ByteOffsets byteOffsets;
-    RtfReadResult result = readRtf(
-        [&](char *buffer, qsizetype capacity) {
-            const qsizetype length = read(buffer, capacity);
-            byteOffsets.feed(QByteArrayView(buffer, std::max<qsizetype>(length, 0)));
-            return length;
-        },
-        size);
+    RtfReadResult result = readRtf([&](char *buffer, qsizetype capacity) {
+        const qsizetype length = read(buffer, capacity);
+        byteOffsets.feed(QByteArrayView(buffer, std::max<qsizetype>(length, 0)));
+        return length;
+    }, size);
     byteOffsets.finish();
     document_ = std::make_unique<RtfDocument>(std::move(result.document));
     byteOffsets_ = std::move(byteOffsets);
@@ -322,8 +318,6 @@ void RtfView::revealCaretLine()
     viewport()->update();
 }
 
-// A table is drawn within its box: its document's paragraphs before and
-// after it stand for those of the items around it.
 QList<QAbstractTextDocumentLayout::Selection> RtfView::itemMarks(qsizetype item, QTextDocument &shown,
                                                                  const std::vector<qint64> &marks)
 {
@@ -345,6 +339,8 @@ QList<QAbstractTextDocumentLayout::Selection> RtfView::itemMarks(qsizetype item,
     return selections;
 }
 
+// A table is drawn within its box: its document's paragraphs before and
+// after it stand for those of the items around it.
 void RtfView::drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QRect &exposed,
                        const std::vector<qint64> &marks)
 {
