@@ -7,7 +7,9 @@ a match near the end, and the whole index of a plain-text file; with
 --decode the same program only reads the file and decodes it into one
 QString, the yardstick for RTF. A plain-text file is compared with `wc -l`
 (the index) and `wc -m` (the caret, which needs every character counted up
-to the match), an RTF file with the decoding. Ours and the peers run
+to the match), an RTF file with the decoding. Every file is opened as
+found by the needle, its occurrences marked; F3 to an occurrence 50 MB
+further is timed against `wc -m` on the same file. Ours and the peers run
 alternately, each in a fresh process; the script prints the medians, the
 median of the paired ratios with the lowest and highest pair, and the
 viewer's peak memory above the idle program.
@@ -31,17 +33,22 @@ WORDS = ["the", "search", "window", "folder", "file", "lists", "every", "match",
          "größe", "naïve", "café", "Ωmega", "данные", "日本語", "emoji😀"]
 
 
+def word_lines(seed):
+    """About a million characters of lines of words, some of them multibyte."""
+    rng = random.Random(seed)
+    lines = []
+    while sum(len(line) for line in lines) < 1 << 20:
+        lines.append(" ".join(rng.choice(WORDS) for _ in range(rng.randint(3, 14))) + "\n")
+    return "".join(lines)
+
+
 def make_file(path, size):
     """Text lines of words, some of them multibyte, with the needle near the end.
     Returns the 1-based character position of the needle."""
     if os.path.exists(path + ".pos"):
         with open(path + ".pos") as saved:
             return int(saved.read())
-    rng = random.Random(7)
-    lines = []
-    while sum(len(line) for line in lines) < 1 << 20:
-        lines.append(" ".join(rng.choice(WORDS) for _ in range(rng.randint(3, 14))) + "\n")
-    block = "".join(lines)
+    block = word_lines(7)
     block_bytes = block.encode()
     repeats = max(1, (size - 4096) // len(block_bytes))
     with open(path, "wb") as out:
@@ -75,6 +82,32 @@ def make_rtf(path, size):
     with open(path + ".pos", "w") as saved:
         saved.write(str(position))
     return position
+
+
+def make_two_needles(path, size):
+    """make_file's lines with the needle at a quarter and at three quarters
+    of the file. Returns the 1-based character positions of both."""
+    if os.path.exists(path + ".pos"):
+        with open(path + ".pos") as saved:
+            return tuple(int(n) for n in saved.read().split())
+    block = word_lines(13)
+    block_bytes = block.encode()
+    quarter = max(1, size // 4 // len(block_bytes))
+    needle_line = "here is the " + NEEDLE + " again\n"
+    positions = []
+    with open(path, "wb") as out:
+        characters = 0
+        for repeats in (quarter, 2 * quarter, quarter):
+            for _ in range(repeats):
+                out.write(block_bytes)
+            characters += len(block) * repeats
+            if len(positions) < 2:
+                positions.append(characters + needle_line.index(NEEDLE) + 1)
+                out.write(needle_line.encode())
+                characters += len(needle_line)
+    with open(path + ".pos", "w") as saved:
+        saved.write(" ".join(str(n) for n in positions))
+    return tuple(positions)
 
 
 def write_repeated(out, unit, count):
@@ -136,11 +169,11 @@ def compare_text(bench, label, path, position, runs, caret_target, index_target=
     viewed, index_ratios, caret_ratios = [], [], []
     lines = 0
     for _ in range(runs):
-        viewed.append(run(bench, path, position, False))
+        viewed.append(run(bench, path, position, False, ["--sought", NEEDLE]))
         count_seconds, output = timed(["wc", "-l", path])
         lines = int(output.split()[0])
         index_ratios.append(viewed[-1]["indexed_ms"] / 1000 / count_seconds)
-        viewed.append(run(bench, path, position, False))
+        viewed.append(run(bench, path, position, False, ["--sought", NEEDLE]))
         characters_seconds, _ = timed(["wc", "-m", path])
         caret_ratios.append(viewed[-1]["ms"] / 1000 / characters_seconds)
     first = max(v["first_ms"] for v in viewed)
@@ -171,10 +204,28 @@ def compare_made_text(bench, label, path, make, runs, caret_target, index_target
             os.remove(path)
 
 
-def run(bench, path, position, decode):
-    command = [bench, path, "--position", str(position)] + (["--decode"] if decode else [])
+def run(bench, path, position, decode, extra=()):
+    command = [bench, path, "--position", str(position)] + (["--decode"] if decode else []) + list(extra)
     output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
     return json.loads(output.strip().splitlines()[-1])
+
+
+def compare_f3(bench, path, positions, runs):
+    """F3 from the needle at a quarter of the file to the one at three
+    quarters, pair after pair with `wc -m` on the file."""
+    size = os.path.getsize(path)
+    subprocess.run(["cat", path], stdout=subprocess.DEVNULL)
+    f3_ms, counted_ms = [], []
+    for _ in range(runs):
+        f3_ms.append(run(bench, path, positions[0], False, ["--sought", NEEDLE, "--f3"])["f3_ms"])
+        seconds, _ = timed(["wc", "-m", path])
+        counted_ms.append(seconds * 1000)
+    ratios = [f / c for f, c in zip(f3_ms, counted_ms)]
+    median = statistics.median(f3_ms)
+    print(f"F3 to the needle {(positions[1] - positions[0]) / 1e6:.0f} M characters further in {size / 1e6:.0f} MB:"
+          f" {median:.0f} ms ({min(f3_ms):.0f}-{max(f3_ms):.0f}, {runs} pairs) (target <= 500)"
+          f"  wc -m {statistics.median(counted_ms):.0f} ms  ratio {spread(ratios)}"
+          f"  {'ok' if median <= 500 else 'OVER TARGET'}", flush=True)
 
 
 def compare(bench, kind, path, position, runs, time_target, memory_target):
@@ -182,7 +233,7 @@ def compare(bench, kind, path, position, runs, time_target, memory_target):
     subprocess.run(["cat", path], stdout=subprocess.DEVNULL)
     viewed, decoded = [], []
     for _ in range(runs):
-        viewed.append(run(bench, path, position, False))
+        viewed.append(run(bench, path, position, False, ["--sought", NEEDLE]))
         decoded.append(run(bench, path, position, True))
     ratios = [v["ms"] / d["ms"] for v, d in zip(viewed, decoded)]
     ratio = statistics.median(ratios)
@@ -210,6 +261,8 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     medium = os.path.join(args.work, "100MB.txt")
     compare_text(bench, "100 MB of words", medium, make_file(medium, 100 << 20), args.runs, 1.2)
+    two_needles = os.path.join(args.work, "100MB-two-needles.txt")
+    compare_f3(bench, two_needles, make_two_needles(two_needles, 100 << 20), args.runs)
     if not args.no_large:
         large = os.path.join(args.work, "1GB.txt")
         compare_text(bench, "1 GB of words", large, make_file(large, 1 << 30), max(3, args.runs // 2), 1.2)

@@ -2,9 +2,13 @@
 // result list of the real main window (offscreen), and reports how long it
 // took until the viewer's first screen was drawn, until its caret was
 // placed on the match and drawn, and until the whole file was indexed, and
-// how much memory the process held before and at its peak. With --decode
-// it reads and decodes the file into one QString instead.
+// how much memory the process held before and at its peak. With --sought
+// the row was found by that text, whose occurrences the viewer marks; with
+// --f3 it then also times F3, from the key to the caret on the next
+// occurrence, drawn. With --decode it reads and decodes the file into one
+// QString instead.
 #include "ProcessMemory.h"
+#include "core/text/SimpleLower.h"
 #include "core/text/TextDecoding.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Search1.h"
@@ -15,10 +19,12 @@
 #include "widgets/PlainTextFile.h"
 #include "widgets/PlainTextView.h"
 #include "widgets/RichTextBox.h"
+#include "widgets/SelectableTextArea.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,6 +44,7 @@ double decodeMs(const QString &path)
 }
 
 struct ViewTimes {
+    double f3Ms;
     double firstScreenMs;
     double caretMs;
     double indexedMs;
@@ -87,7 +94,7 @@ ViewTimes view(Form1 &form, const QString &path, qint64 position)
     RichTextBox *text = viewer->RichTextBox1;
     viewer->repaint();
     text->repaint();
-    ViewTimes times{double(timer.nsecsElapsed()) / 1e6, 0, 0, 0, 0, 0};
+    ViewTimes times{0, double(timer.nsecsElapsed()) / 1e6, 0, 0, 0, 0, 0};
     const auto indexing = [text] { return text->plainTextFile() && text->plainTextFile()->indexing(); };
     // The window learns that the index is whole a moment after the job
     // ends, and only then puts the caret on a match near the end.
@@ -110,6 +117,25 @@ ViewTimes view(Form1 &form, const QString &path, qint64 position)
     return times;
 }
 
+// F3 in the view, from the key until the caret on the next occurrence is
+// drawn.
+double timeF3(RichTextBox *text)
+{
+    SelectableTextArea *view = text->textView();
+    bool ended = false;
+    QObject::connect(view, &SelectableTextArea::searchEnded, [&ended] { ended = true; });
+    QElapsedTimer timer;
+    timer.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    text->repaint();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::fprintf(stderr, "F3 put the caret at %lld\n", static_cast<long long>(text->SelStart()));
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -122,7 +148,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption position(QStringLiteral("position"), QStringLiteral("The match's Pos."),
                                       QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption decode(QStringLiteral("decode"), QStringLiteral("Only read and decode the file."));
-    parser.addOptions({position, decode});
+    const QCommandLineOption sought(QStringLiteral("sought"), QStringLiteral("The text the row was found by."),
+                                    QStringLiteral("text"));
+    const QCommandLineOption f3(QStringLiteral("f3"), QStringLiteral("Also time F3 to the next occurrence."));
+    parser.addOptions({position, decode, sought, f3});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -137,11 +166,15 @@ int main(int argc, char *argv[])
         std::printf("{\"ms\": %.3f, \"idle_rss_kb\": %ld, \"peak_rss_kb\": %ld}\n", ms, idleKb, statusKb("VmHWM:"));
         return 0;
     }
-    const ViewTimes times = view(form, path, parser.value(position).toLongLong());
-    std::printf("{\"ms\": %.3f, \"first_ms\": %.3f, \"indexed_ms\": %.3f, \"worst_tick_ms\": %.3f, "
+    if (parser.isSet(sought))
+        form.ListView1->setSearchedText({simpleLower(parser.value(sought)), true, false});
+    ViewTimes times = view(form, path, parser.value(position).toLongLong());
+    if (parser.isSet(f3))
+        times.f3Ms = timeF3(Search1::lastViewer->RichTextBox1);
+    std::printf("{\"ms\": %.3f, \"f3_ms\": %.3f, \"first_ms\": %.3f, \"indexed_ms\": %.3f, \"worst_tick_ms\": %.3f, "
                 "\"index_bytes\": %lld, \"segments\": %lld, \"idle_rss_kb\": %ld, \"peak_rss_kb\": %ld}\n",
-                times.caretMs, times.firstScreenMs, times.indexedMs, times.worstTickMs,
-                static_cast<long long>(times.indexBytes),
-                static_cast<long long>(times.segments), idleKb, statusKb("VmHWM:"));
+                times.caretMs, times.f3Ms, times.firstScreenMs, times.indexedMs, times.worstTickMs,
+                static_cast<long long>(times.indexBytes), static_cast<long long>(times.segments), idleKb,
+                statusKb("VmHWM:"));
     return 0;
 }

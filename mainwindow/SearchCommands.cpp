@@ -59,7 +59,7 @@ void Form1::Command1_Click()
     Command2->setEnabled(true);
     cmdReset->setEnabled(false);
 
-    ListView1->setMatchLength(contentQuery().text.toUcs4().size());
+    ListView1->setSearchedText(contentQuery());
     startSearchProgress();
     searchDir(startFolder, QString());
     endSearchProgress();

@@ -7,6 +7,8 @@
 #include "viewer/frmView.h"
 #include "widgets/Controls.h"
 #include "widgets/ListView.h"
+#include "widgets/ResultListModel.h"
+#include "widgets/RichTextBox.h"
 
 #include <QFileDialog>
 #include <QMenu>
@@ -77,7 +79,12 @@ void Form1::mnuLVPopupViewNot_Click()
 // One viewer window a selected row.
 void Form1::mnuLVPopupViewInt_Click()
 {
-    selectedRowsPass([this] { (new frmView)->viewFile(getLVF(idx)); });
+    selectedRowsPass([this] {
+        auto *viewer = new frmView;
+        viewer->viewFile(getLVF(idx));
+        if (ListView1->resultModel()->rowAt(idx - 1).finding == ResultRow::Finding::Position)
+            viewer->RichTextBox1->setSoughtText(ListView1->searchedText());
+    });
 }
 
 void Form1::mnuFileOp_Click(int Index)

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes the pictures in docs/ on a private X server with a window manager:
 # makes the demo tree, runs the screenshot driver against it, and leaves
-# main-window.png, viewer.png and about.png in OUT.
+# main-window.png, viewer.png, viewer-find.png and about.png in OUT.
 #   tools/screenshots.sh DRIVER OUT
 # Needs Xvfb, openbox and xprop (make screenshots installs them).
 set -eu

@@ -1,13 +1,18 @@
 // Takes the pictures of the program that docs/ holds: the main window after
-// a search, a viewer with the caret on a match and the about window. Meant
+// a search, a viewer with the caret on a match and the matches marked, the
+// same viewer finding another word with its find bar, and the about window. Meant
 // for a real X display with a window manager (tools/screenshots.sh runs it
 // on a private one), so each picture shows the window as a user sees it,
 // frame and title bar included.
 #include "mainwindow/Form1.h"
 #include "mainwindow/Search1.h"
 #include "viewer/frmView.h"
+#include "widgets/FindBar.h"
 #include "widgets/ListView.h"
+#include "widgets/RichTextBox.h"
+#include "widgets/SelectableTextArea.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -42,6 +47,20 @@ bool grabFramed(QWidget *window, const QString &path)
     std::printf("%s %s (%dx%d)\n", saved ? "saved" : "could not save", qUtf8Printable(path), picture.width(),
                 picture.height());
     return saved;
+}
+
+// The find bar open under the text, a word of many lines found and marked.
+bool grabFindBar(frmView *viewer, const QString &path)
+{
+    RichTextBox *text = viewer->RichTextBox1;
+    text->openFindBar();
+    text->findBar()->findChild<QLineEdit *>(QStringLiteral("findText"))->setText(QStringLiteral("water"));
+    QEventLoop found;
+    QObject::connect(text->textView(), &SelectableTextArea::searchEnded, &found, &QEventLoop::quit);
+    QTimer::singleShot(0, text,
+                       [text] { text->findBar()->findChild<QAbstractButton *>(QStringLiteral("findNext"))->click(); });
+    found.exec();
+    return grabFramed(viewer, path);
 }
 
 } // namespace
@@ -82,6 +101,7 @@ int main(int argc, char *argv[])
     if (frmView *viewer = Search1::lastViewer) {
         viewer->activateWindow();
         saved = grabFramed(viewer, out.filePath(QStringLiteral("viewer.png"))) && saved;
+        saved = grabFindBar(viewer, out.filePath(QStringLiteral("viewer-find.png"))) && saved;
         viewer->close();
     } else {
         saved = false;

@@ -2,6 +2,7 @@
 
 #include "mainwindow/Search1.h"
 #include "widgets/Controls.h"
+#include "widgets/FindBar.h"
 #include "widgets/PictureBox.h"
 #include "widgets/RichTextBox.h"
 #include "widgets/Twips.h"
@@ -132,7 +133,7 @@ bool frmView::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyRelease && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->window() == this) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat() && key->key() == Qt::Key_Escape) {
+        if (!key->isAutoRepeat() && key->key() == Qt::Key_Escape && !FindBar::takesEscape(watched)) {
             Form_KeyUp(key->key());
             return true;
         }

@@ -139,14 +139,14 @@ void ListView::showToolTip(const QHelpEvent &help)
     const ResultRow row = model_->shownRow(index.row());
     if (!ResultToolTip::readsFile(row)) {
         dropToolTip();
-        QToolTip::showText(help.globalPos(), ResultToolTip::text(row, matchLength_, locale()), viewport(),
-                           visualRect(index));
+        QToolTip::showText(help.globalPos(), ResultToolTip::text(row, searchedText_.text.toUcs4().size(), locale()),
+                           viewport(), visualRect(index));
         return;
     }
     if (!toolTipIndex_.isValid() || toolTipIndex_.row() != index.row()) {
         dropToolTip();
         toolTipIndex_ = index.siblingAtColumn(0);
-        toolTipReader_.request(row, matchLength_, locale());
+        toolTipReader_.request(row, searchedText_.text.toUcs4().size(), locale());
     }
     toolTipPosition_ = help.globalPos();
     QToolTip::showText(toolTipPosition_, toolTipAnswer_.value_or(ResultToolTip::reading), viewport(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/search/ContentQuery.h"
 #include "widgets/ListItems.h"
 #include "widgets/ResultListModel.h"
 #include "widgets/ResultToolTipReader.h"
@@ -34,9 +35,10 @@ public:
     // never narrower than the column's caption needs.
     void setColumnWidthHmm(int column, int hundredthsOfMm);
 
-    // The characters of the text the rows' content was searched for, which
-    // their tooltips mark in the line of each match.
-    void setMatchLength(qint64 characters) { matchLength_ = characters; }
+    // What the rows' content was searched for: its tooltips mark the text
+    // in the line of each match, and the viewer the text's occurrences.
+    void setSearchedText(const ContentQuery &query) { searchedText_ = query; }
+    const ContentQuery &searchedText() const { return searchedText_; }
 
     // Reads the files of the rows' tooltips off the window's thread.
     ResultToolTipReader &toolTipReader() { return toolTipReader_; }
@@ -76,7 +78,7 @@ private:
 
     ResultListModel *model_;
     ListItemCollection items_;
-    qint64 matchLength_ = 0;
+    ContentQuery searchedText_;
     ResultToolTipReader toolTipReader_;
     // The row under the pointer whose tooltip reads its file, where the
     // pointer paused, and the tooltip once read.

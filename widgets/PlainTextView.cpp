@@ -40,6 +40,7 @@ void PlainTextView::setDocument(PlainTextDocument document)
     horizontalScrollBar()->setValue(0);
     resetCaret();
     updateScrollBars();
+    searchedTextChanged(true);
 }
 
 void PlainTextView::documentGrew()
@@ -56,7 +57,7 @@ void PlainTextView::documentGrew()
     updateScrollBars();
     if (pendingSelection_ && !pendsSelection(pendingSelection_->start, pendingSelection_->length))
         setSelection(pendingSelection_->start, pendingSelection_->length);
-    viewport()->update();
+    searchedTextChanged(false);
 }
 
 void PlainTextView::setProgress(std::optional<double> fraction)
@@ -137,20 +138,46 @@ void PlainTextView::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
     const qint64 selectionEnd = selectionStart() + selectionLength();
+    const qsizetype last = lastVisibleSegment();
+    const std::vector<qint64> &marks =
+        marksIn(document_.segmentStart(top_.segment), document_.segmentStart(last) + document_.segmentLength(last));
     qreal y = -qreal(top_.row) * rowHeight();
-    for (qsizetype segment = top_.segment; segment < document_.segmentCount() && y < viewport()->height(); ++segment) {
+    for (qsizetype segment = top_.segment; segment <= last; ++segment) {
         const auto layout = rows_.layout(segment);
         const qint64 start = document_.segmentStart(segment);
         const qint64 length = document_.segmentLength(segment);
         const CharacterRange selection{qsizetype(std::clamp<qint64>(selectionStart() - start, 0, length)),
                                        qsizetype(std::clamp<qint64>(selectionEnd - start, 0, length))};
-        layout->draw(painter, {textLeft(), y}, event->rect(), selection, palette());
+        layout->draw(painter, {textLeft(), y}, event->rect(), selection, palette(), segmentMarks(segment, marks),
+                     markColour());
         y += qreal(layout->rowCount()) * rowHeight();
     }
     if (showsCaret())
         painter.fillRect(caretRect(), palette().color(QPalette::Text));
     paintProgress(painter);
     paintMessage(painter);
+}
+
+qsizetype PlainTextView::lastVisibleSegment() const
+{
+    qsizetype segment = top_.segment;
+    for (qreal y = qreal(rows_.layout(segment)->rowCount() - top_.row) * rowHeight();
+         y < viewport()->height() && segment + 1 < document_.segmentCount();)
+        y += qreal(rows_.layout(++segment)->rowCount()) * rowHeight();
+    return segment;
+}
+
+QList<CharacterRange> PlainTextView::segmentMarks(qsizetype segment, const std::vector<qint64> &marks) const
+{
+    const qint64 start = document_.segmentStart(segment);
+    const qint64 end = start + document_.segmentLength(segment);
+    QList<CharacterRange> meeting;
+    for (const qint64 mark : marks) {
+        if (mark < end && mark + markLength() > start)
+            meeting.append(
+                {qsizetype(std::max<qint64>(mark - start, 0)), qsizetype(std::min(mark + markLength(), end) - start)});
+    }
+    return meeting;
 }
 
 void PlainTextView::paintProgress(QPainter &painter) const

@@ -72,6 +72,7 @@ protected:
     std::pair<qint64, qint64> wordAt(qint64 position) override;
     void scrollPages(int pages) override { scrollByRows(qint64(pages) * visibleRowCount()); }
     void selecting() override { pendingSelection_.reset(); }
+    PlainTextDocument searchedText() const override { return document_; }
 
 private:
     RowFormat rowFormat() const;
@@ -87,6 +88,9 @@ private:
     void paintProgress(QPainter &painter) const;
     void paintMessage(QPainter &painter) const;
     qint64 rowMoveTarget(qint64 rows) const;
+    qsizetype lastVisibleSegment() const;
+    // The marks that meet `segment`, from the marks on the screen.
+    QList<CharacterRange> segmentMarks(qsizetype segment, const std::vector<qint64> &marks) const;
 
     PlainTextDocument document_;
     TextRows rows_{document_};

@@ -6,6 +6,7 @@
 #include "system/files/FileNameCodec.h"
 #include "system/files/FileReader.h"
 #include "system/files/ReadAt.h"
+#include "widgets/FindBar.h"
 #include "widgets/PlainTextFile.h"
 #include "widgets/PlainTextView.h"
 #include "widgets/RtfView.h"
@@ -44,12 +45,14 @@ RichTextBox::RichTextBox(QWidget *parent)
     , plainText_(new PlainTextView(this))
     , rtf_(new RtfView(this))
     , notice_(new QLabel(this))
+    , findBar_(new FindBar(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(pages_);
     column->addWidget(notice_);
+    column->addWidget(findBar_);
     pages_->addWidget(plainText_);
     pages_->addWidget(rtf_);
     notice_->setObjectName(QStringLiteral("notice"));
@@ -59,6 +62,14 @@ RichTextBox::RichTextBox(QWidget *parent)
         if (plainFile_)
             plainFile_->showNewBytes();
     });
+    connect(findBar_, &FindBar::nextRequested, this, [this] { findFromBar(false); });
+    connect(findBar_, &FindBar::previousRequested, this, [this] { findFromBar(true); });
+    connect(findBar_, &FindBar::closed, this, &RichTextBox::closeFindBar);
+    for (SelectableTextArea *view :
+         {static_cast<SelectableTextArea *>(plainText_), static_cast<SelectableTextArea *>(rtf_)}) {
+        connect(view, &SelectableTextArea::searchEnded, findBar_, &FindBar::showFound);
+        connect(view, &SelectableTextArea::findAsked, this, &RichTextBox::openFindBar);
+    }
     plainText_->setAccessibleName(tr("File text"));
     rtf_->setAccessibleName(tr("File text"));
     setFocusProxy(plainText_);
@@ -161,6 +172,39 @@ void RichTextBox::showChange()
         break;
     }
     notice_->show();
+}
+
+void RichTextBox::setSoughtText(const ContentQuery &query)
+{
+    plainText_->setSoughtText(query);
+    rtf_->setSoughtText(query);
+}
+
+void RichTextBox::openFindBar()
+{
+    findBar_->open(textView()->soughtText());
+}
+
+// The bar's text becomes the one sought, marked and found by F3 too.
+void RichTextBox::findFromBar(bool backward)
+{
+    const ContentQuery query = findBar_->query();
+    if (query.text.isEmpty())
+        return;
+    if (query != textView()->soughtText())
+        setSoughtText(query);
+    findBar_->showSearching();
+    if (backward)
+        textView()->findPrevious();
+    else
+        textView()->findNext();
+}
+
+void RichTextBox::closeFindBar()
+{
+    plainText_->cancelSearch();
+    rtf_->cancelSearch();
+    textView()->setFocus();
 }
 
 bool RichTextBox::showsRtf() const

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+struct ContentQuery;
+class FindBar;
 struct OpenFile;
 class PlainTextFile;
 class PlainTextView;
@@ -26,6 +28,9 @@ class SelectableTextArea;
 // shows. A plain-text file shows at once and is indexed in the background
 // (a thin bar tells how far); a line under the text tells when the file
 // changes while it is shown, and offers what was appended.
+//
+// The occurrences of a text sought are marked and found (see
+// SelectableTextArea); Ctrl+F opens a find bar under the text for another.
 class RichTextBox : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString filename READ filename WRITE setFilename)
@@ -68,6 +73,13 @@ public:
 
     QString Text() const;
 
+    // The text whose occurrences are marked and found by F3 and Shift+F3,
+    // in either view; see SelectableTextArea::setSoughtText.
+    void setSoughtText(const ContentQuery &query);
+    FindBar *findBar() const { return findBar_; }
+    // Opens the find bar with the text sought in it.
+    void openFindBar();
+
     bool showsRtf() const;
     PlainTextView *plainTextView() const { return plainText_; }
     // The plain-text file shown, while one is.
@@ -94,11 +106,14 @@ private:
     void dropPlainText();
     void showIndexing();
     void showChange();
+    void findFromBar(bool backward);
+    void closeFindBar();
 
     QStackedLayout *pages_;
     PlainTextView *plainText_;
     RtfView *rtf_;
     QLabel *notice_;
+    FindBar *findBar_;
     std::unique_ptr<PlainTextFile> plainFile_;
     QString filename_;
     int rightMargin_ = 0;

@@ -71,6 +71,25 @@ void RtfView::load(const RtfTokenizer::ChunkReader &read, qint64 size)
     resetCaret();
     horizontalScrollBar()->setValue(0);
     relayout();
+    searchedText_.reset();
+    searchedTextChanged(true);
+}
+
+std::vector<qint64> RtfView::occurrencesOnScreen(qint64 from, qint64 to)
+{
+    const QString shown = textBetween(positionAfter(from), positionAfter(to + markLength() - 1));
+    std::vector<qint64> found =
+        DocumentSearch(soughtText(), PlainTextDocument(shown.toUtf8())).occurrencesIn(0, to - from);
+    for (qint64 &at : found)
+        at += from;
+    return found;
+}
+
+PlainTextDocument RtfView::searchedText() const
+{
+    if (!searchedText_)
+        searchedText_ = PlainTextDocument(toPlainText().toUtf8());
+    return *searchedText_;
 }
 
 qint64 RtfView::charactersBefore(qint64 position) const
@@ -152,8 +171,18 @@ void RtfView::paintEvent(QPaintEvent *event)
     const qreal total = layout_.totalHeight();
     const qreal width = layout_.width();
     qreal boxTop = viewMargin - top_.offset;
-    for (qsizetype item = top_.item; item < layout_.itemCount() && boxTop < viewport()->height(); ++item) {
-        drawItem(painter, item, boxTop, event->rect());
+    qsizetype after = top_.item;
+    for (; after < layout_.itemCount() && boxTop < viewport()->height(); ++after) {
+        layout_.layOut(after);
+        boxTop += layout_.height(after);
+    }
+    const qint64 endCharacter = after < layout_.itemCount() ? charactersBefore(document_->itemPosition(after))
+                                                            : charactersBefore(endPosition()) + 1;
+    const std::vector<qint64> &marks =
+        marksIn(charactersBefore(document_->itemPosition(std::min(top_.item, after))), endCharacter);
+    boxTop = viewMargin - top_.offset;
+    for (qsizetype item = top_.item; item < after; ++item) {
+        drawItem(painter, item, boxTop, event->rect(), marks);
         boxTop += layout_.height(item);
     }
     // Items laid out for the first time changed the document's size.
@@ -289,9 +318,31 @@ void RtfView::revealCaretLine()
     viewport()->update();
 }
 
+QList<QAbstractTextDocumentLayout::Selection> RtfView::itemMarks(qsizetype item, QTextDocument &shown,
+                                                                 const std::vector<qint64> &marks)
+{
+    QList<QAbstractTextDocumentLayout::Selection> selections;
+    const qint64 start = document_->itemPosition(item);
+    const qint64 end = shown.characterCount() - 1;
+    for (const qint64 mark : marks) {
+        const qint64 from = std::clamp<qint64>(positionAfter(mark) - start, 0, end);
+        const qint64 to = std::clamp<qint64>(positionAfter(mark + markLength()) - start, 0, end);
+        if (from >= to)
+            continue;
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = QTextCursor(&shown);
+        selection.cursor.setPosition(int(from));
+        selection.cursor.setPosition(int(to), QTextCursor::KeepAnchor);
+        selection.format.setBackground(markColour());
+        selections.append(selection);
+    }
+    return selections;
+}
+
 // A table is drawn within its box: its document's paragraphs before and
 // after it stand for those of the items around it.
-void RtfView::drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QRect &exposed)
+void RtfView::drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QRect &exposed,
+                       const std::vector<qint64> &marks)
 {
     QTextDocument &shown = layout_.layOut(item);
     const QPointF origin(textLeft(), boxTop - layout_.boxTopInDocument(item));
@@ -306,6 +357,7 @@ void RtfView::drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QR
     const int anchor = int(anchorPosition());
     const int from = std::clamp(std::min(anchor, caret()) - start, 0, end);
     const int to = std::clamp(std::max(anchor, caret()) - start, 0, end);
+    context.selections = itemMarks(item, shown, marks);
     if (from < to) {
         QAbstractTextDocumentLayout::Selection selection;
         selection.cursor = QTextCursor(&shown);

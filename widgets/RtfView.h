@@ -6,7 +6,10 @@
 #include "widgets/RtfItemLayout.h"
 #include "widgets/SelectableTextArea.h"
 
+#include <QAbstractTextDocumentLayout>
+
 #include <memory>
+#include <optional>
 
 class QTextCursor;
 
@@ -69,6 +72,11 @@ protected:
     void relayout() override;
     void revealCaretLine() override;
     std::pair<qint64, qint64> wordAt(qint64 position) override;
+    // Its plain text, made when first searched by F3 or the find bar.
+    PlainTextDocument searchedText() const override;
+    // Found in the text of the items on the screen alone, so that marking
+    // them never copies a large document's whole text.
+    std::vector<qint64> occurrencesOnScreen(qint64 from, qint64 to) override;
 
 private:
     // The top of the screen: `offset` pixels into the box of `item`. Items
@@ -84,7 +92,12 @@ private:
     void updateScrollBars();
     void scrollTo(qreal y);
     void moveTopBy(qreal pixels);
-    void drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QRect &exposed);
+    void drawItem(QPainter &painter, qsizetype item, qreal boxTop, const QRect &exposed,
+                  const std::vector<qint64> &marks);
+    // The occurrences of the text sought among `marks` that meet `item`,
+    // for drawing it.
+    QList<QAbstractTextDocumentLayout::Selection> itemMarks(qsizetype item, QTextDocument &shown,
+                                                            const std::vector<qint64> &marks);
     void remeasureTable(qsizetype item);
 
     int lastPosition() const { return int(endPosition()); }
@@ -107,4 +120,5 @@ private:
     Anchor top_;
     bool settingScrollBar_ = false; // the view moves the bar, not the user
     int wrapWidth_ = 0;
+    mutable std::optional<PlainTextDocument> searchedText_;
 };

@@ -120,10 +120,21 @@ CharacterRange SegmentLayout::wordAt(qsizetype character) const
 }
 
 void SegmentLayout::draw(QPainter &painter, QPointF origin, const QRectF &clip, CharacterRange selection,
-                         const QPalette &palette) const
+                         const QPalette &palette, const QList<CharacterRange> &marks, const QColor &markColour) const
 {
     const qsizetype count = characterCount();
     QList<QTextLayout::FormatRange> highlights;
+    for (const CharacterRange &mark : marks) {
+        const qsizetype from = unitOf(std::clamp<qsizetype>(mark.from, 0, count));
+        const qsizetype to = unitOf(std::clamp<qsizetype>(mark.to, 0, count));
+        if (from >= to)
+            continue;
+        QTextLayout::FormatRange highlight;
+        highlight.start = int(from);
+        highlight.length = int(to - from);
+        highlight.format.setBackground(markColour);
+        highlights.append(highlight);
+    }
     if (selection.from < count && selection.from < selection.to) {
         const qsizetype from = unitOf(selection.from);
         const qsizetype to = unitOf(std::min(selection.to, count));

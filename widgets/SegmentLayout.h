@@ -53,9 +53,10 @@ public:
     CharacterRange wordAt(qsizetype character) const;
 
     // Draws the rows that meet `clip` with the layout's top left at
-    // `origin`, `selection` highlighted.
-    void draw(QPainter &painter, QPointF origin, const QRectF &clip, CharacterRange selection,
-              const QPalette &palette) const;
+    // `origin`, `selection` highlighted and the `marks` (occurrences of a
+    // text looked for) on `markColour`, under the selection.
+    void draw(QPainter &painter, QPointF origin, const QRectF &clip, CharacterRange selection, const QPalette &palette,
+              const QList<CharacterRange> &marks = {}, const QColor &markColour = {}) const;
 
 private:
     void layOut(const RowFormat &format);

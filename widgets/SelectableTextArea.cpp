@@ -1,5 +1,6 @@
 #include "widgets/SelectableTextArea.h"
 
+#include "core/text/CodePoints.h"
 #include "widgets/SelectableTextAccessible.h"
 
 #include <QAccessible>
@@ -13,6 +14,9 @@
 namespace {
 
 constexpr int dragScrollIntervalMs = 50;
+// How often the window asks whether the search found something: the job
+// never calls it.
+constexpr int searchPollIntervalMs = 15;
 
 } // namespace
 
@@ -37,13 +41,13 @@ void SelectableTextArea::copy() const
         QGuiApplication::clipboard()->setText(selectedText());
 }
 
-// Copying and selecting all go to the view before any shortcut of the
+// Copying, selecting all and finding go to the view before any shortcut of the
 // window around it.
 bool SelectableTextArea::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key == QKeySequence::Copy || key == QKeySequence::SelectAll) {
+        if (key == QKeySequence::Copy || key == QKeySequence::SelectAll || key == QKeySequence::Find) {
             event->accept();
             return true;
         }
@@ -79,6 +83,15 @@ void SelectableTextArea::keyPressEvent(QKeyEvent *event)
     if (event == QKeySequence::SelectAll) {
         goalX_.reset();
         select(0, endPosition());
+        return;
+    }
+    if (event == QKeySequence::Find) {
+        emit findAsked();
+        return;
+    }
+    if (event->key() == Qt::Key_F3 && (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        find(event->modifiers() & Qt::ShiftModifier ? TextSearchJob::Direction::Backward
+                                                    : TextSearchJob::Direction::Forward);
         return;
     }
     if (const std::optional<CaretKey> key = caretKeyOf(event)) {
@@ -136,6 +149,8 @@ void SelectableTextArea::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == dragScroll_.timerId())
         moveCaret(positionAt(dragPoint_), true);
+    else if (event->timerId() == searchPoll_.timerId())
+        takeSearchAnswer();
     else
         QAbstractScrollArea::timerEvent(event);
 }
@@ -206,4 +221,75 @@ void SelectableTextArea::moveCaretBy(CaretMove move, bool extend)
     else if (move == CaretMove::NextPage)
         scrollPages(1);
     moveCaret(caretTarget(move), extend);
+}
+
+void SelectableTextArea::setSoughtText(const ContentQuery &query)
+{
+    sought_ = query;
+    markLength_ = 0;
+    if (!query.criteria)
+        forEachCharacter(query.text, [this](char32_t) { ++markLength_; });
+    searchedTextChanged(true);
+}
+
+QColor SelectableTextArea::markColour()
+{
+    return QColor(255, 214, 64);
+}
+
+void SelectableTextArea::searchedTextChanged(bool replaced)
+{
+    marks_.reset();
+    if (replaced) {
+        cancelSearch();
+        screenSearch_.reset();
+    }
+    viewport()->update();
+}
+
+const std::vector<qint64> &SelectableTextArea::marksIn(qint64 from, qint64 to)
+{
+    if (!marks_ || marks_->from != from || marks_->to != to) {
+        marks_ = Marks{from, to, {}};
+        if (markLength_ > 0)
+            marks_->starts = occurrencesOnScreen(std::max<qint64>(from - (markLength_ - 1), 0), to);
+    }
+    return marks_->starts;
+}
+
+std::vector<qint64> SelectableTextArea::occurrencesOnScreen(qint64 from, qint64 to)
+{
+    if (!screenSearch_)
+        screenSearch_.emplace(sought_, searchedText());
+    return screenSearch_->occurrencesIn(from, to);
+}
+
+void SelectableTextArea::find(TextSearchJob::Direction direction)
+{
+    if (markLength_ == 0) {
+        emit searchEnded(false);
+        return;
+    }
+    search_.start(sought_, searchedText(), charactersBefore(caret_), direction);
+    searchPoll_.start(searchPollIntervalMs, this);
+}
+
+void SelectableTextArea::cancelSearch()
+{
+    search_.cancel();
+    searchPoll_.stop();
+}
+
+void SelectableTextArea::takeSearchAnswer()
+{
+    const TextSearchJob::State state = search_.state();
+    if (state == TextSearchJob::State::Running)
+        return;
+    searchPoll_.stop();
+    const bool found = state == TextSearchJob::State::Found;
+    if (found) {
+        const qint64 position = positionAfter(search_.found());
+        placeCaret(position, position);
+    }
+    emit searchEnded(found);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/search/ContentQuery.h"
+#include "core/search/DocumentSearch.h"
+#include "system/files/TextSearchJob.h"
 #include "widgets/CaretMoves.h"
 
 #include <QAbstractScrollArea>
@@ -14,6 +17,12 @@
 // (a drag beyond the top or bottom scrolls), a double-click selects a
 // word, the caret keys move and select, Copy and Select All work before
 // any shortcut of the window around it.
+//
+// A text may be sought in it: its occurrences on the screen are marked
+// (the view draws them, see marksIn), and F3 and Shift+F3 move the caret to
+// the next and previous one, found on a TextSearchJob so that a huge text
+// never holds up the window. Ctrl+F asks the window around for a text to
+// find (findAsked).
 //
 // The caret and the anchor are positions of the text as the view numbers
 // them; a view whose positions are not characters (code points) converts
@@ -57,8 +66,27 @@ public:
     // (see placeCaret).
     void selectCharacters(qint64 anchor, qint64 caret) { placeCaret(positionAfter(anchor), positionAfter(caret)); }
 
+    // The text whose occurrences are marked and found by F3 and Shift+F3,
+    // with the content test's case rule (its text lower-cased when it
+    // ignores case); an empty text or a wildcard pattern marks nothing.
+    // Cancels a search running.
+    void setSoughtText(const ContentQuery &query);
+    const ContentQuery &soughtText() const { return sought_; }
+    // Moves the caret to the start of the next (or previous) occurrence of
+    // the text sought, and brings it into view, once found; searchEnded
+    // tells whether it was.
+    void findNext() { find(TextSearchJob::Direction::Forward); }
+    void findPrevious() { find(TextSearchJob::Direction::Backward); }
+    bool searching() const { return searchPoll_.isActive(); }
+    void cancelSearch();
+    // The colour occurrences are marked with: unlike the selection's.
+    static QColor markColour();
+
 signals:
     void selectionChanged();
+    void searchEnded(bool found);
+    // Ctrl+F: the window around may offer to find another text.
+    void findAsked();
 
 protected:
     bool event(QEvent *event) override;
@@ -91,6 +119,21 @@ protected:
     virtual void scrollPages(int pages) { Q_UNUSED(pages); }
     // Before each selection the view makes, by the user or the program.
     virtual void selecting() {}
+    // The text shown as the search reads it, positions in characters.
+    virtual PlainTextDocument searchedText() const { return {}; }
+    // The occurrences of the text sought that start in [from, to), in
+    // characters: by default found in searchedText().
+    virtual std::vector<qint64> occurrencesOnScreen(qint64 from, qint64 to);
+
+    // The occurrences of the text sought that start in [from, to) or run
+    // into it, in characters, each markLength() long; kept for the range
+    // asked for last.
+    const std::vector<qint64> &marksIn(qint64 from, qint64 to);
+    // Characters of the text sought; 0 when nothing is.
+    qint64 markLength() const { return markLength_; }
+    // The text shown has changed or grown: marks are found anew. Cancels a
+    // search running when `replaced`.
+    void searchedTextChanged(bool replaced);
 
     // Within the text; scrolls the caret into view.
     void select(qint64 anchor, qint64 caret);
@@ -112,6 +155,8 @@ protected:
     static qreal caretRowOffset(qreal viewHeight, qreal lineAbove, qreal rowHeight, qreal lineBelow);
 
 private:
+    void find(TextSearchJob::Direction direction);
+    void takeSearchAnswer();
     void tellAssistiveTechnology();
     void moveCaretBy(CaretMove move, bool extend);
 
@@ -121,4 +166,15 @@ private:
     std::optional<qreal> goalX_; // where moves up and down keep the caret
     QBasicTimer dragScroll_;     // while a drag selects beyond the top or bottom
     QPointF dragPoint_;
+    ContentQuery sought_;
+    qint64 markLength_ = 0;
+    std::optional<DocumentSearch> screenSearch_; // for the marks, on the window's thread, made when first asked
+    struct Marks {
+        qint64 from = 0;
+        qint64 to = 0;
+        std::vector<qint64> starts;
+    };
+    std::optional<Marks> marks_; // for the range asked for last
+    TextSearchJob search_;
+    QBasicTimer searchPoll_; // while the job looks
 };

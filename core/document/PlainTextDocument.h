@@ -55,6 +55,13 @@ public:
     // Without the final '\n'.
     QString segmentText(qsizetype segment) const;
 
+    // Where the segment's bytes start and end in the file.
+    qint64 segmentByteOffset(qsizetype segment) const { return index_->segment(segment).byteOffset; }
+    qint64 segmentEndByte(qsizetype segment) const { return index_->segmentEndByte(segment); }
+    // The file's bytes of [offset, offset + length), as far as they can be
+    // had; the byte order mark is what comes before the first segment.
+    QByteArray bytes(qint64 offset, qint64 length) const { return bytes_->read(offset, length); }
+
     QString text() const { return text(0, length()); }
     // The characters of [start, start + length) that lie in the text.
     QString text(qint64 start, qint64 length) const;

@@ -41,6 +41,22 @@ qint64 findFirst(SearchStream &stream, QByteArrayView needle)
     return at < 0 ? 0 : stream.charactersBefore(at) + 1;
 }
 
+// Each position is counted on from the one before while the window still
+// holds it, so that many occurrences close together cost one pass.
+void forEachOccurrence(SearchStream &stream, QByteArrayView needle, const std::function<bool(qint64)> &found)
+{
+    if (needle.isEmpty())
+        return;
+    qint64 previousAt = -1;
+    qint64 characters = 0;
+    for (qint64 at; (at = stream.skipInto(needle)) >= 0; previousAt = at) {
+        const std::optional<qint64> between = previousAt < 0 ? std::nullopt : stream.charactersBetween(previousAt, at);
+        characters = between ? characters + *between : stream.charactersBefore(at);
+        if (!found(characters))
+            return;
+    }
+}
+
 // Each piece in the middle is taken where it comes first, which is the best
 // place, as it leaves the most text for the pieces after it.
 bool matchPieces(SearchStream &stream, const std::vector<QByteArray> &pieces)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <vector>
 
 class WildcardStreamMatcher;
@@ -15,6 +16,11 @@ namespace ContentMatchers {
 // The 1-based character position of the first `needle`, or 0 when there
 // is none.
 qint64 findFirst(SearchStream &stream, QByteArrayView needle);
+
+// Calls `found` with the 0-based character position of each `needle`, in
+// order, overlapping ones included, until it returns false or the text
+// ends. An empty needle occurs nowhere.
+void forEachOccurrence(SearchStream &stream, QByteArrayView needle, const std::function<bool(qint64)> &found);
 
 // Whether the whole text matches a pattern of literal pieces between
 // stars. `pieces`: the literal text before the first star, between the

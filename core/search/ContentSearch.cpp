@@ -136,10 +136,7 @@ ContentOutcome ContentSearch::test(ByteSource &file)
         file.restart();
         firstChunk = file.read(buffer, chunkSize_);
     }
-    if (form != TextForm::Raw && textBuffer_.empty())
-        textBuffer_.resize(keptBytes_ + TextConverter::maxGrowth * chunkSize_ + TextConverter::heldBackSlack);
-    const SearchStream::Buffers buffers{buffer, form == TextForm::Raw ? buffer : textBuffer_.data(), chunkSize_};
-    SearchStream stream(file, buffers, firstChunk, mark, form, lowerTable());
+    SearchStream stream(file, buffersFor(form), firstChunk, mark, form, lowerTable());
 
     qint64 found = 0;
     if (!query_.criteria) {
@@ -159,6 +156,27 @@ ContentOutcome ContentSearch::test(ByteSource &file)
     if (file.failed())
         return {};
     return {true, found};
+}
+
+void ContentSearch::forEachOccurrence(ByteSource &file, const std::function<bool(qint64)> &found)
+{
+    if (query_.criteria)
+        return;
+    const qsizetype firstChunk = file.read(readBuffer_.data(), chunkSize_);
+    const EncodingMark mark =
+        detectEncodingMark(QByteArrayView(readBuffer_.data(), std::min<qsizetype>(firstChunk, 3)));
+    const TextForm form = formFor(mark.encoding, query_.ignoreCase, piecesAreUtf8_, piecesAreAscii_);
+    SearchStream stream(file, buffersFor(form), firstChunk, mark, form, lowerTable());
+    ContentMatchers::forEachOccurrence(stream, pieces_.front(), found);
+}
+
+SearchStream::Buffers ContentSearch::buffersFor(TextForm form)
+{
+    if (form == TextForm::Raw)
+        return {readBuffer_.data(), readBuffer_.data(), chunkSize_};
+    if (textBuffer_.empty())
+        textBuffer_.resize(keptBytes_ + TextConverter::maxGrowth * chunkSize_ + TextConverter::heldBackSlack);
+    return {readBuffer_.data(), textBuffer_.data(), chunkSize_};
 }
 
 std::optional<ContentOutcome> ContentSearch::testAnchored(ByteSource &file, qsizetype &firstChunk, EncodingMark mark)

@@ -4,10 +4,12 @@
 #include "core/search/AnchoredSearch.h"
 #include "core/search/ByteSource.h"
 #include "core/search/ContentQuery.h"
+#include "core/search/SearchStream.h"
 #include "core/text/SimpleLower.h"
 
 #include <QByteArray>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,9 +48,16 @@ public:
 
     // Reads `file` from its start. Unreadable when a read fails.
     ContentOutcome test(ByteSource &file);
+    // Every occurrence of the text to find in `file`, read from its start,
+    // at the positions the test counts (0-based here): `found` has each,
+    // in order, overlapping ones included, until it returns false. Nothing
+    // for a wildcard pattern.
+    void forEachOccurrence(ByteSource &file, const std::function<bool(qint64)> &found);
 
 private:
     const SimpleLowerTable *lowerTable() const { return lower_; }
+    // The buffers a stream in `form` reads and searches through.
+    SearchStream::Buffers buffersFor(TextForm form);
     // The answer for a UTF-8 file by the anchored search, or nothing when it
     // cannot tell; `firstChunk` then holds the file's first bytes again.
     std::optional<ContentOutcome> testAnchored(ByteSource &file, qsizetype &firstChunk, EncodingMark mark);

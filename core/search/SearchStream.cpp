@@ -58,15 +58,28 @@ bool SearchStream::consume(QByteArrayView piece)
 
 qint64 SearchStream::skipPast(QByteArrayView piece, ByteFinder find)
 {
+    const qint64 found = seek(piece, find);
+    if (found >= 0)
+        cursor_ = found + piece.size();
+    return found;
+}
+
+qint64 SearchStream::skipInto(QByteArrayView piece)
+{
+    const qint64 found = seek(piece, findBytes);
+    if (found >= 0)
+        cursor_ = found + std::min<qsizetype>(piece.size(), 1);
+    return found;
+}
+
+qint64 SearchStream::seek(QByteArrayView piece, ByteFinder find)
+{
     if (piece.isEmpty())
         return cursor_;
     for (;;) {
         const char *hit = find(at(cursor_), size_t(endOffset() - cursor_), piece.data(), size_t(piece.size()));
-        if (hit) {
-            const qint64 found = offset_ + (hit - at(offset_));
-            cursor_ = found + piece.size();
-            return found;
-        }
+        if (hit)
+            return offset_ + (hit - at(offset_));
         // Keep what could be the start of a piece cut by the chunk end.
         if (!refill(std::max(cursor_, endOffset() - (piece.size() - 1))))
             return -1;
@@ -90,6 +103,16 @@ qint64 SearchStream::charactersBefore(qint64 offset)
     if (offset_ == 0)
         return countUtf8Characters({at(0), offset});
     return countUtf8CharactersFromStart(offset);
+}
+
+// Pieces start on characters in every form, so the bytes between two of
+// them decode alone as they do in the whole text.
+std::optional<qint64> SearchStream::charactersBetween(qint64 from, qint64 to) const
+{
+    if (from < offset_)
+        return std::nullopt;
+    const QByteArrayView between(at(from), to - from);
+    return form_ == TextForm::Normalised ? TextConverter::charactersIn(between) : countUtf8Characters(between);
 }
 
 // Drops the window's bytes before `keepFrom`, which the caller has no more

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <optional>
 
 // One file's text in a searchable form (see TextForm), read through a
 // window that moves along it, and a cursor: the offset up to which the text
@@ -31,6 +32,9 @@ public:
     // The offset of the first `piece` at or after the cursor, or -1, as
     // `find` finds bytes (see ByteSearch.h); the cursor moves past it.
     qint64 skipPast(QByteArrayView piece, ByteFinder find = findBytes);
+    // The same, but the cursor moves only past the piece's first byte, so
+    // that the next search finds a piece overlapping this one too.
+    qint64 skipInto(QByteArrayView piece);
     // Whether the text ends with `piece`, after the cursor.
     bool endsWith(QByteArrayView piece);
     bool atEnd() { return cursor_ == endOffset() && !refill(cursor_); }
@@ -38,11 +42,17 @@ public:
     // The number of characters in the text before `offset`, where a piece
     // was just found.
     qint64 charactersBefore(qint64 offset);
+    // The characters from `from` to `to`, both places where pieces were
+    // found, when the window still holds `from`.
+    std::optional<qint64> charactersBetween(qint64 from, qint64 to) const;
 
 private:
     qint64 endOffset() const { return offset_ + (end_ - begin_); }
     const char *at(qint64 offset) const { return buffers_.window + begin_ + (offset - offset_); }
 
+    // The offset of the first `piece` at or after the cursor, in the
+    // window, or -1; the cursor stays.
+    qint64 seek(QByteArrayView piece, ByteFinder find);
     bool refill(qint64 keepFrom);
     void readMore();
     qsizetype sliceSize() const { return std::max<qsizetype>(buffers_.chunkSize / 16, 1); }

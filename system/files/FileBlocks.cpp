@@ -15,6 +15,7 @@ FileBlocks::FileBlocks(std::shared_ptr<const FileDescriptor> file, qint64 size)
 
 QByteArray FileBlocks::read(qint64 offset, qint64 length) const
 {
+    const std::lock_guard lock(mutex_);
     QByteArray bytes;
     const qint64 end = offset + std::max<qint64>(length, 0);
     for (qint64 at = std::max<qint64>(offset, 0); at < end;) {
@@ -34,6 +35,7 @@ QByteArray FileBlocks::read(qint64 offset, qint64 length) const
 // The block that held the old end may have been read short.
 void FileBlocks::setSize(qint64 size)
 {
+    const std::lock_guard lock(mutex_);
     blocks_.remove(size_ / blockBytes);
     size_ = size;
 }

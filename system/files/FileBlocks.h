@@ -5,7 +5,9 @@
 
 #include <QCache>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 // A document's bytes read from its open file block by block with pread(2),
 // never mapped (a mapped file cut short by another program would kill the
@@ -26,7 +28,7 @@ public:
     // The size the document's index counts on; larger when the bytes
     // appended to the file are taken in.
     void setSize(qint64 size);
-    bool cutShort() const { return cutShort_; }
+    bool cutShort() const { return cutShort_.load(std::memory_order_relaxed); }
 
 private:
     const QByteArray *block(qint64 index) const;
@@ -34,6 +36,7 @@ private:
 
     std::shared_ptr<const FileDescriptor> file_;
     qint64 size_;
-    mutable bool cutShort_ = false;
+    mutable std::atomic<bool> cutShort_ = false;
+    mutable std::mutex mutex_; // guards the blocks and the size
     mutable QCache<qint64, QByteArray> blocks_;
 };
