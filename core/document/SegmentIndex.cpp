@@ -2,6 +2,23 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int maxNumberBytes = 10;
+
+// Seven bits a byte, the lowest first, the high bit set on all bytes but
+// the last; returns the bytes written.
+int writeNumber(quint64 value, quint8 *out)
+{
+    int written = 0;
+    for (; value >= 0x80; value >>= 7)
+        out[written++] = quint8(value | 0x80);
+    out[written++] = quint8(value);
+    return written;
+}
+
+} // namespace
+
 class SegmentIndex::Cursor {
 public:
     Cursor(const SegmentIndex &index, qsizetype group)
@@ -121,11 +138,9 @@ void SegmentIndex::appendAsciiLines(const quint16 *lengths, qsizetype count)
             groups_.append({last.byteOffset, last.start, deltas_.size() << 1 | qint64(asciiLineEnd)});
             continue;
         }
-        if (bytes >= 0x80)
-            buffer[buffered++] = quint8(bytes | 0x80);
-        buffer[buffered++] = quint8(bytes >= 0x80 ? bytes >> 7 : bytes);
+        buffered += writeNumber(bytes, buffer + buffered);
         buffer[buffered++] = asciiLineEnd;
-        if (buffered > bufferBytes - 4) {
+        if (buffered > bufferBytes - maxNumberBytes - 1) {
             deltas_.append(buffer, buffered);
             buffered = 0;
         }
@@ -156,9 +171,6 @@ void SegmentIndex::truncate(qsizetype count)
 
 void SegmentIndex::appendNumber(quint64 value)
 {
-    while (value >= 0x80) {
-        deltas_.append(quint8(value | 0x80));
-        value >>= 7;
-    }
-    deltas_.append(quint8(value));
+    quint8 bytes[maxNumberBytes];
+    deltas_.append(bytes, writeNumber(value, bytes));
 }
