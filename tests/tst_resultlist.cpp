@@ -4,7 +4,9 @@
 #include "SampleRows.h"
 #include "TestTree.h"
 #include "ToolTipText.h"
+#include "core/results/ResultOrder.h"
 #include "widgets/ListView.h"
+#include "widgets/ResultListModel.h"
 #include "widgets/ResultToolTip.h"
 
 #include <QHeaderView>
@@ -24,6 +26,8 @@ private slots:
     void addWhileSortedPlacesByKey();
     void batchesMergeAsOneSort_data();
     void batchesMergeAsOneSort();
+    void byNameAsOneSortWhateverSortedAside_data();
+    void byNameAsOneSortWhateverSortedAside();
     void equalKeysKeepFoundOrder();
     void itemTextsAndSubItems();
     void clearEmptiesAndDeselects();
@@ -146,6 +150,62 @@ void TestResultList::batchesMergeAsOneSort()
     for (const auto &[size, name] : expected)
         expectedNames << name;
     QCOMPARE(rowNames(view), expectedNames);
+}
+
+namespace {
+
+// Names that their prefixes alone order, and names that only a comparison of
+// the whole names can: long shared beginnings, case, numbers, accents,
+// and many names found more than once.
+QString sampleName(quint32 number)
+{
+    static const QStringList stems{"report-", "Report-", "a-very-long-shared-beginning-of-names-", "Ärger ", "file",
+                                   "file0"};
+    return stems[number % stems.size()] + QString::number(number / 7 % 300);
+}
+
+} // namespace
+
+void TestResultList::byNameAsOneSortWhateverSortedAside_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QList<int>>("batches");
+    const int batch = int(ResultListModel::sortBatchRows);
+    QTest::newRow("ascending, one merge") << 0 << QList<int>{3 * batch + 17};
+    QTest::newRow("descending, one merge") << 1 << QList<int>{3 * batch + 17};
+    QTest::newRow("merges within and between batches") << 0 << QList<int>{batch / 2, batch, 1, 2 * batch + 5, batch};
+    QTest::newRow("descending, exactly a batch") << 1 << QList<int>{batch, batch};
+}
+
+// Ordered by name, rows are sorted in batches on another thread: however
+// the batches and the merges fall, the list shows one stable sort of all
+// rows, equal names in the order found. Each row's folder tells it apart.
+void TestResultList::byNameAsOneSortWhateverSortedAside()
+{
+    QFETCH(int, order);
+    QFETCH(QList<int>, batches);
+    ListView view;
+    view.setProperty("SortOrder", order);
+    std::vector<std::pair<QString, QString>> expected;
+    quint32 seed = 777;
+    for (const int batch : batches) {
+        for (int i = 0; i < batch; ++i) {
+            seed = seed * 1103515245 + 12345;
+            const QString name = sampleName(seed >> 8);
+            const QString folder = QStringLiteral("/%1/").arg(expected.size());
+            view.ListItems().Add(row(name, 0, 0, folder));
+            expected.emplace_back(name, folder);
+        }
+        QCOMPARE(view.ListItems().Count(), qsizetype(expected.size())); // merges what came
+    }
+    std::stable_sort(expected.begin(), expected.end(), [order](const auto &a, const auto &b) {
+        const int byName = ResultOrder::naturalCompare(a.first, b.first);
+        return order == 0 ? byName < 0 : byName > 0;
+    });
+    QStringList expectedFolders;
+    for (const auto &[name, folder] : expected)
+        expectedFolders << folder;
+    QCOMPARE(rowFolders(view), expectedFolders);
 }
 
 void TestResultList::equalKeysKeepFoundOrder()

@@ -122,6 +122,9 @@ void ResultListModel::clear()
 {
     mergeTimer_.stop();
     beginResetModel();
+    // The job reads the names about to go.
+    sortJob_.reset();
+    firstUnsorted_ = 0;
     rows_.clear();
     namePrefixes_.clear();
     namePrefixes_.shrink_to_fit();
@@ -137,6 +140,53 @@ void ResultListModel::add(const ResultRow &row)
     namePrefixes_.push_back(ResultOrder::namePrefix(row.name));
     if (!mergeTimer_.isActive())
         mergeTimer_.start();
+    if (sortKey_ == ResultText::Name && size_t(rows_.size()) - firstUnsorted_ >= sortBatchRows
+        && (!sortJob_ || sortJob_->done()))
+        sortBatchAside();
+}
+
+// The rows gathered since the last batch go to a new job, with those the
+// last job sorted.
+void ResultListModel::sortBatchAside()
+{
+    std::vector<ResultOrder::NamedRow> sorted = sortJob_ ? sortJob_->take() : std::vector<ResultOrder::NamedRow>();
+    std::vector<ResultOrder::NamedRow> batch;
+    batch.reserve(size_t(rows_.size()) - firstUnsorted_);
+    for (size_t row = firstUnsorted_; row < size_t(rows_.size()); ++row)
+        batch.push_back(namedRow(quint32(row)));
+    firstUnsorted_ = size_t(rows_.size());
+    sortJob_ = std::make_unique<NameSortJob>(std::move(sorted), std::move(batch), sortOrder_ == Qt::DescendingOrder);
+}
+
+ResultOrder::NamedRow ResultListModel::namedRow(quint32 row) const
+{
+    const QStringView name = rows_.name(row);
+    return {namePrefixes_[row], name.utf16(), quint32(name.size()), row};
+}
+
+// The pending rows, in sort order, at the end of order_: those of the sort
+// job as it sorted them, merged with the rest, sorted here.
+void ResultListModel::appendPendingInOrder()
+{
+    const size_t unsortedAt = order_.size();
+    for (size_t i = firstUnsorted_; i < size_t(rows_.size()); ++i)
+        order_.push_back(quint32(i));
+    sortRows(order_.begin() + qsizetype(unsortedAt), order_.end());
+    firstPending_ = firstUnsorted_ = size_t(rows_.size());
+    if (!sortJob_)
+        return;
+    const std::vector<ResultOrder::NamedRow> sorted = sortJob_->take();
+    sortJob_.reset();
+    const std::vector<quint32> unsorted(order_.begin() + qsizetype(unsortedAt), order_.end());
+    order_.resize(unsortedAt);
+    auto fromJob = sorted.begin();
+    for (const quint32 row : unsorted) {
+        for (; fromJob != sorted.end() && comesBefore(fromJob->row, row); ++fromJob)
+            order_.push_back(fromJob->row);
+        order_.push_back(row);
+    }
+    for (; fromJob != sorted.end(); ++fromJob)
+        order_.push_back(fromJob->row);
 }
 
 void ResultListModel::mergePending()
@@ -146,14 +196,11 @@ void ResultListModel::mergePending()
         return;
     const size_t shown = order_.size();
     beginInsertRows(QModelIndex(), int(shown), int(rows_.size() - 1));
-    for (size_t i = firstPending_; i < size_t(rows_.size()); ++i)
-        order_.push_back(quint32(i));
-    firstPending_ = size_t(rows_.size());
+    appendPendingInOrder();
     endInsertRows();
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<quint32> oldOrder = persistentIndexList().isEmpty() ? std::vector<quint32>() : order_;
-    sortRows(order_.begin() + qsizetype(shown), order_.end());
     // Each new row's place is searched from the place of the one before:
     // a few comparisons where the new rows are dense among the shown ones,
     // about log n where they are sparse, never a comparison with every row.
@@ -195,49 +242,31 @@ void ResultListModel::setSorting(int key, Qt::SortOrder order)
 
 bool ResultListModel::comesBefore(quint32 a, quint32 b) const
 {
-    const bool byName = sortKey_ == ResultText::Name;
-    return comesBefore(byName ? ResultOrder::comparePrefixes(namePrefixes_[a], namePrefixes_[b]) : std::nullopt, a, b);
-}
-
-// `byPrefix`: the order of the rows' name prefixes, nothing where they
-// cannot tell or the rows are not ordered by name.
-bool ResultListModel::comesBefore(std::optional<int> byPrefix, quint32 a, quint32 b) const
-{
-    int byColumn = byPrefix ? *byPrefix : compareInSortColumn(a, b);
-    if (sortOrder_ == Qt::DescendingOrder)
-        byColumn = -byColumn;
-    // Rows equal in the sort column keep the order in which they were found.
-    return byColumn != 0 ? byColumn < 0 : a < b;
-}
-
-int ResultListModel::compareInSortColumn(quint32 a, quint32 b) const
-{
     // By name only the names are read, not the rows' other facts.
-    if (sortKey_ == ResultText::Name)
-        return ResultOrder::naturalCompare(rows_.name(a), rows_.name(b));
-    return ResultOrder::compareRows(rows_.view(a), rows_.view(b), sortKey_);
+    const int byColumn = sortKey_ == ResultText::Name
+        ? ResultOrder::compareNames(namePrefixes_[a], namePrefixes_[b],
+                                    [&] { return std::pair(rows_.name(a), rows_.name(b)); })
+        : ResultOrder::compareRows(rows_.view(a), rows_.view(b), sortKey_);
+    return ResultOrder::comesFirst(byColumn, sortOrder_ == Qt::DescendingOrder, a, b);
 }
 
-// By name, each row's prefix is copied next to its index first, so that
-// most comparisons read neighbouring memory instead of the rows'.
+// By name, each row's prefix and name are copied next to its index first,
+// so that most comparisons read neighbouring memory instead of the rows'.
 void ResultListModel::sortRows(std::vector<quint32>::iterator first, std::vector<quint32>::iterator last) const
 {
     if (sortKey_ != ResultText::Name) {
         std::sort(first, last, [this](quint32 a, quint32 b) { return comesBefore(a, b); });
         return;
     }
-    struct PrefixedRow {
-        ResultOrder::NamePrefix prefix;
-        quint32 row;
-    };
-    std::vector<PrefixedRow> prefixed;
-    prefixed.reserve(size_t(last - first));
+    std::vector<ResultOrder::NamedRow> named;
+    named.reserve(size_t(last - first));
     for (auto row = first; row != last; ++row)
-        prefixed.push_back({namePrefixes_[*row], *row});
-    std::sort(prefixed.begin(), prefixed.end(), [this](const PrefixedRow &a, const PrefixedRow &b) {
-        return comesBefore(ResultOrder::comparePrefixes(a.prefix, b.prefix), a.row, b.row);
+        named.push_back(namedRow(*row));
+    const bool descending = sortOrder_ == Qt::DescendingOrder;
+    std::sort(named.begin(), named.end(), [descending](const ResultOrder::NamedRow &a, const ResultOrder::NamedRow &b) {
+        return ResultOrder::comesBeforeByName(a, b, descending);
     });
-    std::transform(prefixed.begin(), prefixed.end(), first, [](const PrefixedRow &entry) { return entry.row; });
+    std::transform(named.begin(), named.end(), first, [](const ResultOrder::NamedRow &entry) { return entry.row; });
 }
 
 void ResultListModel::updatePersistentIndexes(const std::vector<quint32> &oldOrder)

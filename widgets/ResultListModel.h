@@ -3,17 +3,21 @@
 #include "core/results/ResultOrder.h"
 #include "core/results/ResultStore.h"
 #include "core/results/ResultText.h"
+#include "system/results/NameSortJob.h"
 
 #include <QAbstractTableModel>
 #include <QLocale>
 #include <QTimer>
+#include <memory>
 #include <optional>
 #include <vector>
 
 // The rows of the result list, kept in the order of one column. Rows added
 // during a search are gathered and merged into their sorted places in one
 // step a few times a second, so a search over many folders does not
-// re-order and repaint the whole list at every folder.
+// re-order and repaint the whole list at every folder. In the meantime,
+// when the list is ordered by name, the rows gathered are sorted in batches
+// on another thread (see NameSortJob).
 class ResultListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -23,6 +27,8 @@ public:
         ExactTextRole = Qt::UserRole + 1,
     };
     static constexpr int mergeIntervalMs = 150;
+    // The rows gathered that go to be sorted on another thread together.
+    static constexpr size_t sortBatchRows = 4096;
 
     explicit ResultListModel(QObject *parent = nullptr);
 
@@ -58,15 +64,20 @@ public:
 
 private:
     bool comesBefore(quint32 a, quint32 b) const;
-    bool comesBefore(std::optional<int> byPrefix, quint32 a, quint32 b) const;
-    int compareInSortColumn(quint32 a, quint32 b) const;
     void sortRows(std::vector<quint32>::iterator first, std::vector<quint32>::iterator last) const;
+    ResultOrder::NamedRow namedRow(quint32 row) const;
+    void sortBatchAside();
+    void appendPendingInOrder();
     void updatePersistentIndexes(const std::vector<quint32> &oldOrder);
 
     ResultStore rows_;                                  // in the order they were added
     std::vector<ResultOrder::NamePrefix> namePrefixes_; // of rows_, which they order by name mostly alone
     std::vector<quint32> order_;                        // visible order: indexes into rows_
     size_t firstPending_ = 0;                           // rows_ from here on are not in order_ yet
+    // Pending rows before this one are with sortJob_, which sorts them
+    // (with rows it sorted before) while the window goes on.
+    size_t firstUnsorted_ = 0;
+    std::unique_ptr<NameSortJob> sortJob_;
     int sortKey_ = ResultText::Name;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QLocale locale_;

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <optional>
+#include <utility>
 
 // How the result list orders its rows: each column by what it means.
 namespace ResultOrder {
@@ -43,6 +44,45 @@ inline std::optional<int> comparePrefixes(NamePrefix a, NamePrefix b)
     if (byteA == 0 || byteB == 0)
         return std::nullopt;
     return byteA < byteB ? -1 : 1;
+}
+
+// A row as a sort by name reads it: its name's prefix and the name (kept
+// elsewhere, for as long as the sort), and the row's number, which orders
+// rows of equal names as they were found.
+struct NamedRow {
+    NamePrefix prefix;
+    const char16_t *name;
+    quint32 nameLength;
+    quint32 row;
+
+    QStringView nameView() const { return QStringView(name, qsizetype(nameLength)); }
+};
+
+// Whether row a comes before row b, given how their keys compare
+// (negative, zero or positive) in ascending order: equal keys keep the
+// order in which the rows were found, ascending or descending.
+inline bool comesFirst(int byKey, bool descending, quint32 rowA, quint32 rowB)
+{
+    if (descending)
+        byKey = -byKey;
+    return byKey != 0 ? byKey < 0 : rowA < rowB;
+}
+
+// How naturalCompare orders the names of two rows, by their prefixes where
+// those tell: `names()` reads the two names only where they do not.
+template <typename ReadNames>
+int compareNames(const NamePrefix &a, const NamePrefix &b, ReadNames &&names)
+{
+    if (const std::optional<int> byPrefix = comparePrefixes(a, b))
+        return *byPrefix;
+    const auto [nameA, nameB] = names();
+    return naturalCompare(nameA, nameB);
+}
+
+inline bool comesBeforeByName(const NamedRow &a, const NamedRow &b, bool descending)
+{
+    const int byName = compareNames(a.prefix, b.prefix, [&] { return std::pair(a.nameView(), b.nameView()); });
+    return comesFirst(byName, descending, a.row, b.row);
 }
 
 // Negative, zero or positive as row a comes before, with or after row b
