@@ -115,6 +115,8 @@ private slots:
     void readAheadAnswersFollowTheFilesAndCriteria_data();
     void readAheadAnswersFollowTheFilesAndCriteria();
     void listingsReadAheadFollowTheFolders();
+    void factsAreThoseOfTheFilesWhenTheWalkComes_data();
+    void factsAreThoseOfTheFilesWhenTheWalkComes();
     void vanishedFolderIsSkipped();
     void unreadableFolderIsSkipped();
     void specialFilesNeverBlock();
@@ -381,6 +383,42 @@ void TestSearchRun::listingsReadAheadFollowTheFolders()
     bench.search(tree.path());
     QVERIFY(act.done());
     QCOMPARE(sorted(bench.rowNames()), QStringList({"new.txt", "two.txt"}));
+}
+
+void TestSearchRun::factsAreThoseOfTheFilesWhenTheWalkComes_data()
+{
+    QTest::addColumn<QByteArray>("newContent");
+    QTest::newRow("nothing changed") << QByteArray("x");
+    QTest::newRow("files grown") << QByteArray("xxxxx");
+    QTest::newRow("files emptied") << QByteArray();
+}
+
+// The sizes of a folder's files, which the thread that reads folders ahead
+// helps to read, are those the files have when the walk comes to them.
+void TestSearchRun::factsAreThoseOfTheFilesWhenTheWalkComes()
+{
+    QFETCH(QByteArray, newContent);
+    TestTree tree;
+    const int filesAFolder = 20;
+    for (const char *folder : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+        for (int file = 0; file < filesAFolder; ++file)
+            tree.file(QByteArray(folder) + "/f" + QByteArray::number(file), "x");
+    }
+    SearchBench bench;
+    // The walk takes h first and a last: by the time it enters g, the
+    // folders before it have long been read ahead.
+    auto act = bench.onEntering(QStringLiteral("/g"), [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int file = 0; file < filesAFolder; ++file)
+            tree.file("a/f" + QByteArray::number(file), newContent);
+    });
+    bench.search(tree.path());
+    QVERIFY(act.done());
+    QCOMPARE(bench.rows.size(), 8 * filesAFolder);
+    for (const ResultRow &row : bench.rows) {
+        const qint64 expected = QDir(row.folder).dirName() == u"a" ? newContent.size() : 1;
+        QCOMPARE(row.size, expected);
+    }
 }
 
 void TestSearchRun::vanishedFolderIsSkipped()

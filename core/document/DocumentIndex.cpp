@@ -1,17 +1,12 @@
 #include "core/document/DocumentIndex.h"
 
+#include "core/threads/SpinPause.h"
+
 #include <thread>
 
 namespace {
 
 constexpr int spinTries = 4096;
-
-void spinPause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
 
 } // namespace
 

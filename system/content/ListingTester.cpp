@@ -17,6 +17,6 @@ ContentOutcome ListingTester::test(const FolderListing &listing, size_t index, c
         tester_ = std::make_unique<ContentTester>(query);
         tester_->setCancelFlag(cancelled_);
     }
-    const FileDescriptor file(listing.openFile(listing.files[index]));
+    const FileDescriptor file(listing.openFile(listing.files.cString(index)));
     return file.isOpen() ? tester_->testFd(file.get()) : ContentOutcome{};
 }

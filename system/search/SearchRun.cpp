@@ -1,7 +1,9 @@
 #include "system/search/SearchRun.h"
 
 #include "system/content/ContentPrefetcher.h"
+#include "system/walk/DirList.h"
 #include "system/walk/FileList.h"
+#include "system/walk/SharedFacts.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -17,6 +19,11 @@ int prefetchWorkers()
 {
     return std::clamp(QThread::idealThreadCount(), 2, 8);
 }
+
+// The files a folder must have for the reading of their facts to be shared:
+// the helper takes a few microseconds to set to work, in which the walk
+// reads the facts of a few files itself.
+constexpr size_t leastFilesToShareFacts = 4;
 
 } // namespace
 
@@ -66,6 +73,7 @@ void SearchRun::showFolder(const QString &folderText)
 void SearchRun::selectFolderFiles()
 {
     prefetchedFolder_.reset();
+    sharedFacts_.reset();
     const qsizetype count = filList_.ListCount();
     selected_.assign(size_t(count), false);
     // After Stop the steps test nothing.
@@ -74,19 +82,23 @@ void SearchRun::selectFolderFiles()
     query_ = host_.contentQuery();
     listing_ = filList_.currentListing();
     const bool testsContent = !query_.text.isEmpty();
-    std::vector<size_t> contentTests;
+    std::vector<size_t> shared;
     for (qsizetype i = 0; i < count; ++i) {
         // The size rule reads the file's status, which the file's own step
         // then takes from the list rather than read it again.
         if (exclusions_.anyMatches(filList_.List(i)) || !host_.solveSize(i))
             continue;
         selected_[size_t(i)] = true;
-        if (testsContent)
-            contentTests.push_back(filList_.listingIndex(i));
+        if (testsContent || !filList_.factsRead(i))
+            shared.push_back(filList_.listingIndex(i));
     }
     // A single file leaves nothing to share.
-    if (contentTests.size() > 1)
-        prefetchedFolder_ = prefetcher_->prefetch(listing_, contentTests, query_);
+    if (testsContent && shared.size() > 1) {
+        prefetchedFolder_ = prefetcher_->prefetch(listing_, shared, query_);
+    } else if (!testsContent && shared.size() >= leastFilesToShareFacts && dirList_.readsAhead()) {
+        sharedFacts_ = std::make_shared<SharedFacts>(listing_, std::move(shared));
+        dirList_.shareFacts(sharedFacts_);
+    }
 }
 
 void SearchRun::fileStep(qsizetype index, const QString &folderText)
@@ -104,7 +116,7 @@ void SearchRun::fileStep(qsizetype index, const QString &folderText)
         row.position = outcome.found;
     }
     // A file that has gone since the folder was listed is not listed.
-    const std::optional<FileFacts> facts = filList_.facts(index);
+    const std::optional<FileFacts> facts = factsOf(index);
     if (!facts)
         return;
     row.size = facts->size;
@@ -122,4 +134,15 @@ ContentOutcome SearchRun::testContent(qsizetype index)
             return *outcome;
     }
     return tester_.test(*listing_, listed, query_);
+}
+
+// As the helper read them, where it did; as the list reads them otherwise,
+// which keeps what the size rule read.
+std::optional<FileFacts> SearchRun::factsOf(qsizetype index)
+{
+    if (sharedFacts_) {
+        if (std::optional<std::optional<FileFacts>> facts = sharedFacts_->take(filList_.listingIndex(index)))
+            return *facts;
+    }
+    return filList_.facts(index);
 }

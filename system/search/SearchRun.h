@@ -3,6 +3,7 @@
 #include "core/criteria/WildcardMatch.h"
 #include "system/content/ListingTester.h"
 #include "system/search/SearchHost.h"
+#include "system/walk/FolderReader.h"
 #include "system/walk/FolderWalk.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ class DirList;
 class FileList;
 struct FolderListing;
 class PrefetchedFolder;
+class SharedFacts;
 
 // One search after another through a folder tree: the walk (see
 // FolderWalk), with the folder list and the file list following it, the
@@ -47,6 +49,7 @@ private:
 
     void selectFolderFiles();
     ContentOutcome testContent(qsizetype index);
+    std::optional<FileFacts> factsOf(qsizetype index);
 
     DirList &dirList_;
     FileList &filList_;
@@ -65,4 +68,7 @@ private:
     // walk; there only while a search runs.
     std::unique_ptr<ContentPrefetcher> prefetcher_;
     std::shared_ptr<PrefetchedFolder> prefetchedFolder_;
+    // The facts of the folder's files, shared with the thread that reads
+    // folders ahead, in a search that tests no content.
+    std::shared_ptr<SharedFacts> sharedFacts_;
 };

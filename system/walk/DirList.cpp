@@ -75,12 +75,12 @@ void DirList::leaveTo(size_t depth)
 }
 
 // Enters the current folder's sub-folder `name`, read ahead or read now.
-bool DirList::enterChild(const QByteArray &name)
+bool DirList::enterChild(QByteArrayView name)
 {
     std::shared_ptr<const FolderListing> listing = readAheadChild(name);
     std::optional<FolderListing> read;
     if (!listing) {
-        read = FolderReader::readChild(*chain_.back().listing, name, chain_.front().listing->pseudoFileSystem);
+        read = FolderReader::readChild(*chain_.back().listing, name.data(), chain_.front().listing->pseudoFileSystem);
         if (!read)
             return false;
     }
@@ -136,9 +136,15 @@ void DirList::stopReadAhead()
     readAhead_.reset();
 }
 
+void DirList::shareFacts(std::shared_ptr<SharedFacts> facts)
+{
+    if (readAhead_)
+        readAhead_->shareFacts(std::move(facts));
+}
+
 // A listing read ahead serves only where the folder is not one of its own
 // ancestors, which a listing of its own must show empty.
-std::shared_ptr<const FolderListing> DirList::readAheadChild(const QByteArray &name) const
+std::shared_ptr<const FolderListing> DirList::readAheadChild(QByteArrayView name) const
 {
     if (!readAhead_)
         return nullptr;

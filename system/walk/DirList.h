@@ -53,6 +53,10 @@ public:
     void stopReadAhead();
     // Whether the folders below have all been read ahead.
     bool readAheadFinished() const { return readAhead_ && readAhead_->finished(); }
+    // Whether a thread reads ahead, which can help with the facts of the
+    // current folder's files (FolderReadAhead::shareFacts).
+    bool readsAhead() const { return readAhead_ != nullptr; }
+    void shareFacts(std::shared_ptr<SharedFacts> facts);
 
     // The listing of a folder the list shows now or passed on the way down
     // to it; null for any other folder.
@@ -79,8 +83,9 @@ private:
     qsizetype childNameOffset(const QByteArray &nativePath) const;
     bool isLevelPath(const Level &level, const QByteArray &nativePath) const;
     bool isAncestorFolder(const FolderListing &listing) const;
-    std::shared_ptr<const FolderListing> readAheadChild(const QByteArray &name) const;
-    bool enterChild(const QByteArray &name);
+    std::shared_ptr<const FolderListing> readAheadChild(QByteArrayView name) const;
+    // `name`, from a listing's names, is followed by a NUL.
+    bool enterChild(QByteArrayView name);
     void push(std::optional<FolderListing> read);
     void push(std::shared_ptr<const FolderListing> listing);
     void popTo(size_t depth);

@@ -44,8 +44,14 @@ std::optional<FileFacts> FileList::facts(qsizetype i)
     ensureRead();
     Entry &entry = entries_.at(size_t(i));
     if (!entry.facts)
-        entry.facts = listing_->fileFacts(entry.name);
+        entry.facts = listing_->fileFacts(listing_->files.cString(entry.listingIndex));
     return *entry.facts;
+}
+
+bool FileList::factsRead(qsizetype i)
+{
+    ensureRead();
+    return entries_.at(size_t(i)).facts.has_value();
 }
 
 std::shared_ptr<const FolderListing> FileList::currentListing()
@@ -83,9 +89,8 @@ void FileList::ensureRead()
     }
     entries_.reserve(listing_->files.size());
     for (size_t index = 0; index < listing_->files.size(); ++index) {
-        const QByteArray &name = listing_->files[index];
-        QString text = FileNameCodec::decode(name);
+        QString text = FileNameCodec::decode(listing_->files[index]);
         if (compiled_.matches(text))
-            entries_.push_back({name, std::move(text), index, std::nullopt});
+            entries_.push_back({std::move(text), index, std::nullopt});
     }
 }

@@ -32,6 +32,8 @@ public:
     // Size and modification time of file i, read when first asked; nothing
     // when the file has gone or is no longer a regular file.
     std::optional<FileFacts> facts(qsizetype i);
+    // Whether facts(i) has been read already.
+    bool factsRead(qsizetype i);
 
     // The folder listing the list shows, and where file i stands in it.
     std::shared_ptr<const FolderListing> currentListing();
@@ -39,7 +41,6 @@ public:
 
 private:
     struct Entry {
-        QByteArray name;
         QString text;
         size_t listingIndex;
         std::optional<std::optional<FileFacts>> facts; // once read

@@ -1,6 +1,11 @@
 #include "system/walk/FolderReadAhead.h"
 
+#include "core/threads/SpinPause.h"
+#include "system/walk/SharedFacts.h"
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -19,6 +24,9 @@ namespace {
 // it has.
 constexpr size_t mostFoldersAhead = 128;
 constexpr size_t mostNamesAhead = 32768;
+
+// How long the thread looks out for facts to help with before it sleeps.
+constexpr auto factsWatchTime = std::chrono::microseconds(500);
 
 size_t namesOf(const FolderListing &listing)
 {
@@ -42,9 +50,8 @@ bool isAmong(const std::vector<Frame> &frames, const FolderListing &listing)
 
 struct FolderReadAhead::Shared {
     struct Entry {
-        dev_t parentDevice;
-        ino_t parentInode;
-        QByteArray name;
+        std::shared_ptr<const FolderListing> parent;
+        QByteArrayView name; // among the parent's sub-folders
         std::shared_ptr<const FolderListing> listing;
     };
 
@@ -54,6 +61,12 @@ struct FolderReadAhead::Shared {
     size_t names = 0;          // in the listings of `entries`
     bool stopping = false;
     bool finished = false;
+    // Facts of the folder the walk is at, to help with; `factsHanded`
+    // tells without the lock that there are some, `factsShared` that the
+    // walk has handed over some in this search.
+    std::shared_ptr<SharedFacts> facts;
+    std::atomic<bool> factsHanded = false;
+    bool factsShared = false;
 };
 
 FolderReadAhead::FolderReadAhead(std::shared_ptr<const FolderListing> start, bool pseudoAllowed)
@@ -73,7 +86,7 @@ FolderReadAhead::~FolderReadAhead()
     shared_->roomMade.notify_all();
 }
 
-std::shared_ptr<const FolderListing> FolderReadAhead::take(const FolderListing &parent, const QByteArray &name)
+std::shared_ptr<const FolderListing> FolderReadAhead::take(const FolderListing &parent, QByteArrayView name)
 {
     std::shared_ptr<const FolderListing> listing;
     bool halfEmpty = false;
@@ -81,7 +94,7 @@ std::shared_ptr<const FolderListing> FolderReadAhead::take(const FolderListing &
         const std::lock_guard lock(shared_->mutex);
         std::deque<Shared::Entry> &entries = shared_->entries;
         const auto found = std::find_if(entries.begin(), entries.end(), [&](const Shared::Entry &entry) {
-            return entry.parentInode == parent.inode && entry.parentDevice == parent.device && entry.name == name;
+            return entry.parent->inode == parent.inode && entry.parent->device == parent.device && entry.name == name;
         });
         if (found == entries.end())
             return nullptr;
@@ -96,13 +109,63 @@ std::shared_ptr<const FolderListing> FolderReadAhead::take(const FolderListing &
     // at every folder: a wake-up costs the walk more than a listing.
     if (halfEmpty)
         shared_->roomMade.notify_one();
-    return FolderReader::isUnchanged(parent, name, *listing) ? listing : nullptr;
+    return FolderReader::isUnchanged(parent, name.data(), *listing) ? listing : nullptr;
 }
 
 bool FolderReadAhead::finished() const
 {
     const std::lock_guard lock(shared_->mutex);
     return shared_->finished;
+}
+
+void FolderReadAhead::shareFacts(std::shared_ptr<SharedFacts> facts)
+{
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->facts = std::move(facts);
+        shared_->factsHanded.store(true, std::memory_order_relaxed);
+        shared_->factsShared = true;
+    }
+    shared_->roomMade.notify_one();
+}
+
+// Once the walk has handed over facts, it hands over more every few tens
+// of microseconds, which is less than it takes to wake a sleeping thread:
+// the thread looks out for them a while before it sleeps.
+template <typename Ready>
+bool FolderReadAhead::waitHelping(Shared &shared, std::unique_lock<std::mutex> &lock, Ready ready)
+{
+    for (;;) {
+        if (shared.stopping)
+            return false;
+        if (shared.facts) {
+            const std::shared_ptr<SharedFacts> facts = std::move(shared.facts);
+            shared.factsHanded.store(false, std::memory_order_relaxed);
+            lock.unlock();
+            facts->help();
+            lock.lock();
+            continue;
+        }
+        if (ready())
+            return true;
+        if (shared.factsShared) {
+            lock.unlock();
+            awaitFactsBriefly(shared);
+            lock.lock();
+            if (shared.factsHanded.load(std::memory_order_relaxed))
+                continue;
+        }
+        shared.roomMade.wait(lock, [&] { return shared.stopping || shared.facts || ready(); });
+    }
+}
+
+void FolderReadAhead::awaitFactsBriefly(const Shared &shared)
+{
+    const auto until = std::chrono::steady_clock::now() + factsWatchTime;
+    while (!shared.factsHanded.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < until) {
+        for (int pause = 0; pause < 64; ++pause)
+            spinPause();
+    }
 }
 
 // The walk's order, depth first. A full queue waits until the walk has
@@ -114,14 +177,19 @@ void FolderReadAhead::read(const std::shared_ptr<Shared> &shared, std::shared_pt
     const size_t startSubFolders = start->subFolders.size();
     frames.push_back({std::move(start), startSubFolders});
     while (!frames.empty()) {
+        if (shared->factsHanded.load(std::memory_order_relaxed)) {
+            std::unique_lock lock(shared->mutex);
+            if (!waitHelping(*shared, lock, [] { return true; }))
+                return;
+        }
         Frame &frame = frames.back();
         if (frame.subFoldersLeft == 0) {
             frames.pop_back();
             continue;
         }
         const std::shared_ptr<const FolderListing> parent = frame.listing;
-        const QByteArray &name = parent->subFolders[--frame.subFoldersLeft];
-        std::optional<FolderListing> child = FolderReader::readChild(*parent, name, pseudoAllowed);
+        const QByteArrayView name = parent->subFolders[--frame.subFoldersLeft];
+        std::optional<FolderListing> child = FolderReader::readChild(*parent, name.data(), pseudoAllowed);
         // A folder that contains itself through a bind mount is left to the
         // walk, which lists nothing in it.
         if (!child || isAmong(frames, *child))
@@ -129,18 +197,20 @@ void FolderReadAhead::read(const std::shared_ptr<Shared> &shared, std::shared_pt
         auto listing = std::make_shared<const FolderListing>(std::move(*child));
         {
             std::unique_lock lock(shared->mutex);
-            shared->roomMade.wait(lock, [&] {
-                return shared->stopping || shared->entries.empty()
+            const bool room = waitHelping(*shared, lock, [&] {
+                return shared->entries.empty()
                     || (shared->entries.size() < mostFoldersAhead && shared->names < mostNamesAhead);
             });
-            if (shared->stopping)
+            if (!room)
                 return;
             shared->names += namesOf(*listing);
-            shared->entries.push_back({parent->device, parent->inode, name, listing});
+            shared->entries.push_back({parent, name, listing});
         }
         frames.push_back({std::move(listing), 0});
         frames.back().subFoldersLeft = frames.back().listing->subFolders.size();
     }
-    const std::lock_guard lock(shared->mutex);
+    std::unique_lock lock(shared->mutex);
     shared->finished = true;
+    // The walk goes on through the folders read: help it until it ends.
+    waitHelping(*shared, lock, [] { return false; });
 }

@@ -1,7 +1,7 @@
 #include "system/walk/FolderReader.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -110,18 +110,18 @@ void readEntries(FolderListing &listing)
                 continue;
             switch (kindOf(fd, entry->d_type, name)) {
             case EntryKind::Folder:
-                listing.subFolders.emplace_back(name);
+                listing.subFolders.append(name, std::strlen(name));
                 break;
             case EntryKind::File:
-                listing.files.emplace_back(name);
+                listing.files.append(name, std::strlen(name));
                 break;
             case EntryKind::Other:
                 break;
             }
         }
     }
-    std::sort(listing.subFolders.begin(), listing.subFolders.end());
-    std::sort(listing.files.begin(), listing.files.end());
+    listing.subFolders.sort();
+    listing.files.sort();
 }
 
 // `parent`, when given, is the folder this one was listed in: on the same
@@ -159,17 +159,17 @@ bool sameTime(const timespec &a, const timespec &b)
 
 } // namespace
 
-std::optional<FileFacts> FolderListing::fileFacts(const QByteArray &name) const
+std::optional<FileFacts> FolderListing::fileFacts(const char *name) const
 {
     struct stat info {};
-    if (fstatat(folder.get(), name.constData(), &info, 0) != 0 || !S_ISREG(info.st_mode))
+    if (fstatat(folder.get(), name, &info, 0) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return FileFacts{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000};
 }
 
-int FolderListing::openFile(const QByteArray &name) const
+int FolderListing::openFile(const char *name) const
 {
-    return openat(folder.get(), name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    return openat(folder.get(), name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }
 
 namespace FolderReader {
@@ -179,16 +179,16 @@ std::optional<FolderListing> read(const QByteArray &path, bool pseudoAllowed, bo
     return listOpenFolder(open(path.constData(), folderFlags), pseudoAllowed, hiddenIncluded);
 }
 
-std::optional<FolderListing> readChild(const FolderListing &parent, const QByteArray &name, bool pseudoAllowed)
+std::optional<FolderListing> readChild(const FolderListing &parent, const char *name, bool pseudoAllowed)
 {
-    return listOpenFolder(openat(parent.folder.get(), name.constData(), folderFlags | O_NOFOLLOW), pseudoAllowed,
+    return listOpenFolder(openat(parent.folder.get(), name, folderFlags | O_NOFOLLOW), pseudoAllowed,
                           parent.hiddenIncluded, &parent);
 }
 
-bool isUnchanged(const FolderListing &parent, const QByteArray &name, const FolderListing &listing)
+bool isUnchanged(const FolderListing &parent, const char *name, const FolderListing &listing)
 {
     struct stat info {};
-    return fstatat(parent.folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)
+    return fstatat(parent.folder.get(), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode)
         && info.st_dev == listing.device && info.st_ino == listing.inode && sameTime(info.st_mtim, listing.modified)
         && sameTime(info.st_ctim, listing.changed);
 }

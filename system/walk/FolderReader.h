@@ -1,6 +1,7 @@
 #pragma once
 
 #include "system/files/FileDescriptor.h"
+#include "system/walk/NameList.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -29,15 +30,15 @@ struct FolderListing {
     // both stay the same, its entries are those listed.
     timespec modified{};
     timespec changed{};
-    std::vector<QByteArray> subFolders; // real folders, not links to them; sorted
-    std::vector<QByteArray> files;      // regular files and links to them; sorted
+    NameList subFolders; // real folders, not links to them; sorted
+    NameList files;      // regular files and links to them; sorted
 
     // Size and modification time of a regular file in the folder (links
     // followed); nothing for anything else or when it cannot be read.
-    std::optional<FileFacts> fileFacts(const QByteArray &name) const;
+    std::optional<FileFacts> fileFacts(const char *name) const;
     // Opens a file of the folder for reading without ever blocking on it;
     // -1 when it cannot be opened.
-    int openFile(const QByteArray &name) const;
+    int openFile(const char *name) const;
 };
 
 namespace FolderReader {
@@ -52,11 +53,11 @@ std::optional<FolderListing> read(const QByteArray &path, bool pseudoAllowed, bo
 // Lists the sub-folder `name` of an open folder, hidden names as in the
 // parent. A link put in the folder's place since the parent was listed is
 // refused.
-std::optional<FolderListing> readChild(const FolderListing &parent, const QByteArray &name, bool pseudoAllowed);
+std::optional<FolderListing> readChild(const FolderListing &parent, const char *name, bool pseudoAllowed);
 
 // Whether sub-folder `name` of an open folder is still the folder `listing`
 // was read from, unchanged since.
-bool isUnchanged(const FolderListing &parent, const QByteArray &name, const FolderListing &listing);
+bool isUnchanged(const FolderListing &parent, const char *name, const FolderListing &listing);
 
 // Whether the folder at `path` lies on a pseudo file system.
 bool isOnPseudoFileSystem(const QByteArray &path);
