@@ -3,6 +3,7 @@
 #include "Stress.h"
 #include "TestTree.h"
 #include "WalkLists.h"
+#include "system/walk/FolderReadAhead.h"
 #include "system/walk/FolderReader.h"
 #include "system/walk/FolderWalk.h"
 
@@ -115,6 +116,7 @@ private slots:
     void changesAfterReadingAheadAreSeen_data();
     void changesAfterReadingAheadAreSeen();
     void deepWalkHoldsLittlePerLevel();
+    void readingAheadFollowsTheWalkWhereItWasBehind();
 
 private:
     short walk();
@@ -289,6 +291,30 @@ void TestFolderWalk::deepWalkHoldsLittlePerLevel()
     const size_t grown = host.heapAtFile > heapBefore ? host.heapAtFile - heapBefore : 0;
     QVERIFY2(grown < depth * bytesPerLevel,
              qPrintable(QStringLiteral("%1 bytes held at depth %2").arg(grown).arg(depth)));
+}
+
+// More folders than are ever read ahead at once: the walk, which went
+// through the last ones and into the first without what was read ahead,
+// finds its next folders read ahead all the same.
+void TestFolderWalk::readingAheadFollowsTheWalkWhereItWasBehind()
+{
+    TestTree tree;
+    const int folders = 300;
+    for (int folder = 0; folder < folders; ++folder)
+        tree.folder(QStringLiteral("f%1/sub").arg(folder, 3, 10, QChar(u'0')));
+    const auto read = [](const QByteArray &path) {
+        std::optional<FolderListing> listing = FolderReader::read(path, false);
+        return listing ? std::make_shared<const FolderListing>(std::move(*listing)) : nullptr;
+    };
+    const std::shared_ptr<const FolderListing> start = read(tree.nativePath(""));
+    QCOMPARE(start->subFolders.size(), size_t(folders));
+    FolderReadAhead readAhead(start, false);
+    // The walk has read the first folder, f000, itself.
+    const std::shared_ptr<const FolderListing> first = read(tree.nativePath("f000"));
+    readAhead.followWalk({{start, 0}, {first, first->subFolders.size()}});
+    // Taking a listing hands it over: it is taken once.
+    std::shared_ptr<const FolderListing> taken;
+    QTRY_VERIFY_WITH_TIMEOUT(taken || (taken = readAhead.take(*first, "sub")), 5000);
 }
 
 QTEST_GUILESS_MAIN(TestFolderWalk)

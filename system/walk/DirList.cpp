@@ -35,7 +35,7 @@ bool DirList::setPath(const QString &path)
         }
     }
     if (const qsizetype childNameAt = childNameOffset(native))
-        return enterChild(native.mid(childNameAt));
+        return enterChild(native.mid(childNameAt)) != Entered::Not;
     const bool sameFolder = !chain_.empty() && nativePath_ == native;
     std::optional<FolderListing> read =
         FolderReader::read(native, !sameFolder || chain_.front().listing->pseudoFileSystem, hiddenIncluded_);
@@ -61,7 +61,23 @@ bool DirList::enterSubFolder(qsizetype i)
 {
     if (i < 0 || i >= ListCount())
         return false;
-    return enterChild(chain_.back().listing->subFolders[size_t(i)]);
+    chain_.back().childEntered = size_t(i);
+    const Entered entered = enterChild(chain_.back().listing->subFolders[size_t(i)]);
+    // Listed here rather than ahead: the reading ahead goes on from here.
+    if (entered == Entered::ReadHere && readAhead_)
+        readAheadFromHere();
+    return entered != Entered::Not;
+}
+
+void DirList::readAheadFromHere()
+{
+    std::vector<FolderReadAhead::WalkLevel> place;
+    for (size_t level = readAheadStart_; level < chain_.size(); ++level) {
+        const Level &walked = chain_[level];
+        const bool last = level + 1 == chain_.size();
+        place.push_back({walked.listing, last ? walked.listing->subFolders.size() : walked.childEntered});
+    }
+    readAhead_->followWalk(std::move(place));
 }
 
 void DirList::leaveTo(size_t depth)
@@ -75,14 +91,14 @@ void DirList::leaveTo(size_t depth)
 }
 
 // Enters the current folder's sub-folder `name`, read ahead or read now.
-bool DirList::enterChild(QByteArrayView name)
+DirList::Entered DirList::enterChild(QByteArrayView name)
 {
     std::shared_ptr<const FolderListing> listing = readAheadChild(name);
     std::optional<FolderListing> read;
     if (!listing) {
         read = FolderReader::readChild(*chain_.back().listing, name.data(), chain_.front().listing->pseudoFileSystem);
         if (!read)
-            return false;
+            return Entered::Not;
     }
     if (!nativePath_.endsWith('/')) {
         nativePath_.append('/');
@@ -90,11 +106,12 @@ bool DirList::enterChild(QByteArrayView name)
     }
     nativePath_.append(name);
     path_.append(FileNameCodec::decode(name));
-    if (listing)
+    if (listing) {
         push(std::move(listing));
-    else
-        push(std::move(read));
-    return true;
+        return Entered::ReadAhead;
+    }
+    push(std::move(read));
+    return Entered::ReadHere;
 }
 
 void DirList::push(std::optional<FolderListing> read)
@@ -129,6 +146,7 @@ void DirList::startReadAhead()
     if (chain_.empty())
         return;
     readAhead_ = std::make_unique<FolderReadAhead>(chain_.back().listing, chain_.front().listing->pseudoFileSystem);
+    readAheadStart_ = chain_.size() - 1;
 }
 
 void DirList::stopReadAhead()

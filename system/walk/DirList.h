@@ -75,6 +75,7 @@ private:
         std::shared_ptr<const FolderListing> listing;
         qsizetype pathLength = 0;
         qsizetype textLength = 0;
+        size_t childEntered = 0; // by enterSubFolder, of the level below
     };
     using FolderId = std::pair<dev_t, ino_t>;
 
@@ -85,7 +86,8 @@ private:
     bool isAncestorFolder(const FolderListing &listing) const;
     std::shared_ptr<const FolderListing> readAheadChild(QByteArrayView name) const;
     // `name`, from a listing's names, is followed by a NUL.
-    bool enterChild(QByteArrayView name);
+    enum class Entered { Not, ReadAhead, ReadHere };
+    Entered enterChild(QByteArrayView name);
     void push(std::optional<FolderListing> read);
     void push(std::shared_ptr<const FolderListing> listing);
     void popTo(size_t depth);
@@ -96,6 +98,9 @@ private:
     // which folders they are.
     std::vector<Level> chain_;
     std::multiset<FolderId> chainFolders_;
+    void readAheadFromHere();
+
     std::unique_ptr<FolderReadAhead> readAhead_;
+    size_t readAheadStart_ = 0; // the level of chain_ it started from
     bool hiddenIncluded_ = false;
 };

@@ -33,11 +33,7 @@ size_t namesOf(const FolderListing &listing)
     return listing.subFolders.size() + listing.files.size();
 }
 
-// A folder being read ahead, and how many of its sub-folders are left.
-struct Frame {
-    std::shared_ptr<const FolderListing> listing;
-    size_t subFoldersLeft = 0;
-};
+using Frame = FolderReadAhead::WalkLevel;
 
 bool isAmong(const std::vector<Frame> &frames, const FolderListing &listing)
 {
@@ -67,6 +63,10 @@ struct FolderReadAhead::Shared {
     std::shared_ptr<SharedFacts> facts;
     std::atomic<bool> factsHanded = false;
     bool factsShared = false;
+    // Where the walk is, when the reading is to go on from there;
+    // `walkMoved` tells without the lock.
+    std::vector<WalkLevel> walkPlace;
+    std::atomic<bool> walkMoved = false;
 };
 
 FolderReadAhead::FolderReadAhead(std::shared_ptr<const FolderListing> start, bool pseudoAllowed)
@@ -116,6 +116,18 @@ bool FolderReadAhead::finished() const
 {
     const std::lock_guard lock(shared_->mutex);
     return shared_->finished;
+}
+
+void FolderReadAhead::followWalk(std::vector<WalkLevel> place)
+{
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->walkPlace = std::move(place);
+        shared_->walkMoved.store(true, std::memory_order_relaxed);
+        shared_->entries.clear();
+        shared_->names = 0;
+    }
+    shared_->roomMade.notify_one();
 }
 
 void FolderReadAhead::shareFacts(std::shared_ptr<SharedFacts> facts)
@@ -168,19 +180,37 @@ void FolderReadAhead::awaitFactsBriefly(const Shared &shared)
     }
 }
 
-// The walk's order, depth first. A full queue waits until the walk has
-// taken half of it; a search's end stops the reading at the next folder.
+// The walk's order, depth first, from where the walk last said it is. A
+// full queue waits until the walk has taken half of it; a search's end
+// stops the reading at the next folder. Once every folder is read, the
+// thread helps with facts until the search ends or the walk moves to where
+// nothing was read.
 void FolderReadAhead::read(const std::shared_ptr<Shared> &shared, std::shared_ptr<const FolderListing> start,
                            bool pseudoAllowed)
 {
-    std::vector<Frame> frames;
     const size_t startSubFolders = start->subFolders.size();
-    frames.push_back({std::move(start), startSubFolders});
+    std::vector<Frame> frames{{std::move(start), startSubFolders}};
+    while (readInWalkOrder(*shared, frames, pseudoAllowed)) {
+        std::unique_lock lock(shared->mutex);
+        shared->finished = true;
+        if (!waitHelping(*shared, lock, [&] { return shared->walkMoved.load(std::memory_order_relaxed); }))
+            return;
+        shared->finished = false;
+        frames = takeWalkPlace(*shared);
+    }
+}
+
+// False when the search ends.
+bool FolderReadAhead::readInWalkOrder(Shared &shared, std::vector<WalkLevel> &frames, bool pseudoAllowed)
+{
     while (!frames.empty()) {
-        if (shared->factsHanded.load(std::memory_order_relaxed)) {
-            std::unique_lock lock(shared->mutex);
-            if (!waitHelping(*shared, lock, [] { return true; }))
-                return;
+        if (shared.factsHanded.load(std::memory_order_relaxed) || shared.walkMoved.load(std::memory_order_relaxed)) {
+            std::unique_lock lock(shared.mutex);
+            if (!waitHelping(shared, lock, [] { return true; }))
+                return false;
+            if (shared.walkMoved.load(std::memory_order_relaxed))
+                frames = takeWalkPlace(shared);
+            continue;
         }
         Frame &frame = frames.back();
         if (frame.subFoldersLeft == 0) {
@@ -196,21 +226,27 @@ void FolderReadAhead::read(const std::shared_ptr<Shared> &shared, std::shared_pt
             continue;
         auto listing = std::make_shared<const FolderListing>(std::move(*child));
         {
-            std::unique_lock lock(shared->mutex);
-            const bool room = waitHelping(*shared, lock, [&] {
-                return shared->entries.empty()
-                    || (shared->entries.size() < mostFoldersAhead && shared->names < mostNamesAhead);
+            std::unique_lock lock(shared.mutex);
+            const bool room = waitHelping(shared, lock, [&] {
+                return shared.walkMoved.load(std::memory_order_relaxed) || shared.entries.empty()
+                    || (shared.entries.size() < mostFoldersAhead && shared.names < mostNamesAhead);
             });
             if (!room)
-                return;
-            shared->names += namesOf(*listing);
-            shared->entries.push_back({parent, name, listing});
+                return false;
+            // Read where the walk no longer goes.
+            if (shared.walkMoved.load(std::memory_order_relaxed))
+                continue;
+            shared.names += namesOf(*listing);
+            shared.entries.push_back({parent, name, listing});
         }
-        frames.push_back({std::move(listing), 0});
-        frames.back().subFoldersLeft = frames.back().listing->subFolders.size();
+        const size_t subFolders = listing->subFolders.size();
+        frames.push_back({std::move(listing), subFolders});
     }
-    std::unique_lock lock(shared->mutex);
-    shared->finished = true;
-    // The walk goes on through the folders read: help it until it ends.
-    waitHelping(*shared, lock, [] { return false; });
+    return true;
+}
+
+std::vector<FolderReadAhead::WalkLevel> FolderReadAhead::takeWalkPlace(Shared &shared)
+{
+    shared.walkMoved.store(false, std::memory_order_relaxed);
+    return std::move(shared.walkPlace);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class SharedFacts;
 
@@ -40,6 +41,18 @@ public:
     // handed before.
     void shareFacts(std::shared_ptr<SharedFacts> facts);
 
+    // A folder on the walk's way down, with the number of its sub-folders
+    // the walk has yet to enter (the first ones: it takes them from the last).
+    struct WalkLevel {
+        std::shared_ptr<const FolderListing> listing;
+        size_t subFoldersLeft = 0;
+    };
+    // The walk came to a folder that was not read ahead: the reading is
+    // behind, or went where the walk did not. It drops what it read and goes
+    // on from `place`, the walk's way down from the start, to the folder just
+    // entered, whose sub-folders are all left.
+    void followWalk(std::vector<WalkLevel> place);
+
 private:
     struct Shared;
     static void read(const std::shared_ptr<Shared> &shared, std::shared_ptr<const FolderListing> start,
@@ -49,6 +62,8 @@ private:
     template <typename Ready>
     static bool waitHelping(Shared &shared, std::unique_lock<std::mutex> &lock, Ready ready);
     static void awaitFactsBriefly(const Shared &shared);
+    static bool readInWalkOrder(Shared &shared, std::vector<WalkLevel> &frames, bool pseudoAllowed);
+    static std::vector<WalkLevel> takeWalkPlace(Shared &shared);
 
     std::shared_ptr<Shared> shared_;
 };
