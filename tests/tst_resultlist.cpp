@@ -175,6 +175,7 @@ void TestResultList::byNameAsOneSortWhateverSortedAside_data()
     QTest::newRow("descending, one merge") << 1 << QList<int>{3 * batch + 17};
     QTest::newRow("merges within and between batches") << 0 << QList<int>{batch / 2, batch, 1, 2 * batch + 5, batch};
     QTest::newRow("descending, exactly a batch") << 1 << QList<int>{batch, batch};
+    QTest::newRow("more than may wait sorted") << 0 << QList<int>{int(ResultListModel::mostRowsSortedAside) + 3 * batch};
 }
 
 // Ordered by name, rows are sorted in batches on another thread: however

@@ -140,8 +140,12 @@ void ResultListModel::add(const ResultRow &row)
     namePrefixes_.push_back(ResultOrder::namePrefix(row.name));
     if (!mergeTimer_.isActive())
         mergeTimer_.start();
-    if (sortKey_ == ResultText::Name && size_t(rows_.size()) - firstUnsorted_ >= sortBatchRows
-        && (!sortJob_ || sortJob_->done()))
+    if (sortKey_ != ResultText::Name || size_t(rows_.size()) - firstUnsorted_ < sortBatchRows
+        || (sortJob_ && !sortJob_->done()))
+        return;
+    if (firstUnsorted_ - firstPending_ >= mostRowsSortedAside)
+        mergePending();
+    else
         sortBatchAside();
 }
 

@@ -27,8 +27,12 @@ public:
         ExactTextRole = Qt::UserRole + 1,
     };
     static constexpr int mergeIntervalMs = 150;
-    // The rows gathered that go to be sorted on another thread together.
+    // The rows gathered that go to be sorted on another thread together, and
+    // how many sorted rows may wait for a merge: past that they are merged
+    // at once, so that a search adding rows quickly keeps them, sorted
+    // twice over while merging, in a few megabytes.
     static constexpr size_t sortBatchRows = 4096;
+    static constexpr size_t mostRowsSortedAside = 32768;
 
     explicit ResultListModel(QObject *parent = nullptr);
 
