@@ -5,7 +5,7 @@
 
 void NameList::append(const char *name, size_t length)
 {
-    names_.push_back({quint32(bytes_.size()), quint32(length)});
+    names_.push_back({bytes_.size(), length});
     bytes_.insert(bytes_.end(), name, name + length);
     bytes_.push_back('\0');
 }

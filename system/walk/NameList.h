@@ -14,7 +14,10 @@ public:
     size_t size() const { return names_.size(); }
     bool empty() const { return names_.empty(); }
     // Valid as long as the list is not changed; a NUL follows it.
-    QByteArrayView operator[](size_t i) const { return {bytes_.data() + names_[i].start, names_[i].length}; }
+    QByteArrayView operator[](size_t i) const
+    {
+        return {bytes_.data() + names_[i].start, qsizetype(names_[i].length)};
+    }
     const char *cString(size_t i) const { return bytes_.data() + names_[i].start; }
 
     void append(const char *name, size_t length);
@@ -24,8 +27,8 @@ public:
 
 private:
     struct Name {
-        quint32 start;
-        quint32 length;
+        size_t start;
+        size_t length;
     };
     std::vector<char> bytes_;
     std::vector<Name> names_;
