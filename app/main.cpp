@@ -1,6 +1,7 @@
 #include "mainwindow/Form1.h"
 #include "system/program/ApplicationFonts.h"
 #include "system/program/InstanceLock.h"
+#include "system/program/LargeBlocks.h"
 #include "system/walk/FolderReader.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    LargeBlocks::returnToSystemWhenFreed();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarn Finder"));
     QApplication::setApplicationVersion(QStringLiteral(TARN_FINDER_VERSION));

@@ -4,6 +4,7 @@
 #include "ProcessMemory.h"
 #include "mainwindow/Form1.h"
 #include "system/files/FileNameCodec.h"
+#include "system/program/LargeBlocks.h"
 #include "system/walk/FolderReader.h"
 #include "widgets/ListView.h"
 
@@ -47,6 +48,8 @@ void dumpRows(Form1 &form, const QString &path)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program itself starts.
+    LargeBlocks::returnToSystemWhenFreed();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -14,6 +14,7 @@
 #include "mainwindow/Search1.h"
 #include "system/files/FileBytes.h"
 #include "system/files/FileNameCodec.h"
+#include "system/program/LargeBlocks.h"
 #include "viewer/frmView.h"
 #include "widgets/ListView.h"
 #include "widgets/PlainTextFile.h"
@@ -141,6 +142,8 @@ double timeF3(RichTextBox *text)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program itself starts.
+    LargeBlocks::returnToSystemWhenFreed();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
