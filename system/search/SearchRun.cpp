@@ -47,6 +47,7 @@ short SearchRun::run(const QString &folder, const QString &returnFolder)
     prefetcher_ = std::make_unique<ContentPrefetcher>(prefetchWorkers());
     const short outcome = FolderWalk(dirList_, filList_, *this).run(folder, returnFolder);
     prefetchedFolder_.reset();
+    sharedFacts_.reset();
     prefetcher_.reset();
     listing_.reset();
     searching_ = false;
