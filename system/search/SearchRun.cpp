@@ -142,8 +142,9 @@ ContentOutcome SearchRun::testContent(qsizetype index)
 std::optional<FileFacts> SearchRun::factsOf(qsizetype index)
 {
     if (sharedFacts_) {
-        if (std::optional<std::optional<FileFacts>> facts = sharedFacts_->take(filList_.listingIndex(index)))
-            return *facts;
+        const SharedFacts::Answer answer = sharedFacts_->take(filList_.listingIndex(index));
+        if (answer.read)
+            return answer.facts;
     }
     return filList_.facts(index);
 }

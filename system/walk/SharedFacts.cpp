@@ -9,12 +9,12 @@ SharedFacts::SharedFacts(std::shared_ptr<const FolderListing> listing, std::vect
 {
 }
 
-std::optional<std::optional<FileFacts>> SharedFacts::take(size_t index)
+SharedFacts::Answer SharedFacts::take(size_t index)
 {
     Entry &entry = entries_[index];
     quint8 state = Open;
     if (entry.state.compare_exchange_strong(state, Taken, std::memory_order_acq_rel))
-        return std::nullopt;
+        return {};
     // Reading one file's status takes about a microsecond: waiting for it
     // costs less than going to sleep.
     while (state == Reading) {
@@ -22,7 +22,7 @@ std::optional<std::optional<FileFacts>> SharedFacts::take(size_t index)
         state = entry.state.load(std::memory_order_acquire);
     }
     entry.state.store(Taken, std::memory_order_relaxed);
-    return entry.facts;
+    return {true, entry.facts};
 }
 
 void SharedFacts::help()

@@ -18,10 +18,16 @@ public:
     // order the walk steps through them.
     SharedFacts(std::shared_ptr<const FolderListing> listing, std::vector<size_t> files);
 
-    // By the walk, at file `index` of the listing: what the helper read
-    // (waiting while it reads); nothing when the walk must read the file
-    // itself, as it does when the helper has not begun it.
-    std::optional<std::optional<FileFacts>> take(size_t index);
+    // What the helper read of a file: when it did not, the walk reads the
+    // file itself; when it did, `facts` is nothing for a file that is no
+    // longer a regular file.
+    struct Answer {
+        bool read = false;
+        std::optional<FileFacts> facts;
+    };
+    // By the walk, at file `index` of the listing; waits while the helper
+    // reads it. A file the helper has not begun is left to the walk.
+    Answer take(size_t index);
 
     // By the helper: reads the files from the last until it meets one the
     // walk has taken.
