@@ -7,6 +7,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr qint64 maxChars = PlainTextDocument::maxSegmentChars;
@@ -53,6 +56,29 @@ std::shared_ptr<DocumentIndex> indexInPieces(const QByteArray &bytes, qsizetype 
     return index;
 }
 
+// The same, with the line ends of each piece that is all ASCII found
+// beforehand, as the index job's second reader finds them.
+std::shared_ptr<DocumentIndex> indexInPiecesWithLineEnds(const QByteArray &bytes, qsizetype piece)
+{
+    const EncodingMark mark = detectEncodingMark(bytes);
+    auto index = std::make_shared<DocumentIndex>(mark);
+    for (qsizetype at = mark.length; at < bytes.size(); at += piece) {
+        const QByteArrayView slice = QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at));
+        if (std::any_of(slice.begin(), slice.end(), [](char c) { return uchar(c) >= 0x80; })) {
+            index->feed(slice);
+            continue;
+        }
+        std::vector<quint16> lineEnds;
+        for (qsizetype i = 0; i < slice.size(); ++i) {
+            if (slice[i] == '\n')
+                lineEnds.push_back(quint16(i));
+        }
+        index->feedAscii(slice, lineEnds);
+    }
+    index->finish();
+    return index;
+}
+
 void compareIndexes(const DocumentIndex &actual, const DocumentIndex &expected)
 {
     QCOMPARE(actual.length(), expected.length());
@@ -77,6 +103,8 @@ private slots:
     void slices();
     void indexFedInPieces_data() { index_data(); }
     void indexFedInPieces();
+    void indexFedWithLineEndsFound_data() { index_data(); }
+    void indexFedWithLineEndsFound();
     void indexGoesOnAfterAnEnd_data() { index_data(); }
     void indexGoesOnAfterAnEnd();
     void shortLinesTakeLittleIndex();
@@ -201,6 +229,17 @@ void TestPlainTextDocument::indexFedInPieces()
     const PlainTextDocument whole(bytes);
     for (const qsizetype piece : {1, 2, 3, 5, 4096})
         compareIndexes(*indexInPieces(bytes, piece), whole.index());
+}
+
+// Line ends found beforehand give the same index, whether the pieces follow
+// a sequence not finished yet, a long line or text of another encoding.
+void TestPlainTextDocument::indexFedWithLineEndsFound()
+{
+    QFETCH(QByteArray, bytes);
+
+    const PlainTextDocument whole(bytes);
+    for (const qsizetype piece : {1, 3, 4096, 16384})
+        compareIndexes(*indexInPiecesWithLineEnds(bytes, piece), whole.index());
 }
 
 // A file that grows after its end was indexed: the index goes on as if the

@@ -117,6 +117,7 @@ private slots:
     void fileGrownWhileIndexedIsOffered();
     void replacedFileKeepsItsText();
     void closingStopsTheIndexAtOnce();
+    void indexedByTwoReadersAsByOne();
     void fileThatTellsNoSizeIsReadToItsEnd();
     void filesThatCannotBeReadSaySo_data();
     void filesThatCannotBeReadSaySo();
@@ -248,6 +249,37 @@ void TestPlainTextFile::closingStopsTheIndexAtOnce()
     QVERIFY(box->setFilename(path));
     QVERIFY(box->plainTextFile()->indexing());
     box.reset();
+}
+
+// A file big enough for a second reader: short lines, long ones, others
+// with accents, a block of them all ASCII and the next not. The index is
+// that of the whole text decoded at once.
+void TestPlainTextFile::indexedByTwoReadersAsByOne()
+{
+    const QString path = folder_->filePath(QStringLiteral("big.txt"));
+    QByteArray bytes;
+    for (int block = 0; bytes.size() < atOnce + 3 * TextIndexJob::secondReaderFrom; ++block) {
+        QByteArray lines = numberedLines(block * 1000, block * 1000 + 999) + QByteArray(20000 + block, 'L') + '\n';
+        if (block % 3 == 0)
+            lines.replace("line", "liné");
+        bytes += lines;
+    }
+    writeFile(path, bytes);
+    std::optional<OpenFile> opened = openRegularFile(QFile::encodeName(path));
+    QVERIFY(opened);
+    PlainTextFile file(std::move(*opened), QFile::encodeName(path));
+    QTRY_VERIFY(!file.indexing());
+    QCOMPARE(file.change(), PlainTextFile::Change::None);
+
+    const PlainTextDocument whole(bytes);
+    const PlainTextDocument &shown = file.document();
+    QCOMPARE(shown.length(), whole.length());
+    QCOMPARE(shown.segmentCount(), whole.segmentCount());
+    for (qsizetype i = 0; i < whole.segmentCount(); ++i) {
+        QCOMPARE(shown.segmentStart(i), whole.segmentStart(i));
+        QCOMPARE(shown.segmentEndsLine(i), whole.segmentEndsLine(i));
+    }
+    QCOMPARE(shown.text(), decodeText(bytes));
 }
 
 void TestPlainTextFile::fileThatTellsNoSizeIsReadToItsEnd()

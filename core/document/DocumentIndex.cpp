@@ -106,11 +106,22 @@ qint64 DocumentIndex::memoryBytes() const
 
 void DocumentIndex::feed(QByteArrayView bytes)
 {
+    feedWith(bytes.size(), [&] { finder_.feed(bytes); });
+}
+
+void DocumentIndex::feedAscii(QByteArrayView bytes, std::span<const quint16> lineEnds)
+{
+    feedWith(bytes.size(), [&] { finder_.feedAscii(bytes, lineEnds); });
+}
+
+template <class Feed>
+void DocumentIndex::feedWith(qsizetype bytes, Feed &&feed)
+{
     const auto lock = lockToWrite();
     if (beforeFinish_)
         takeBackFinish();
-    finder_.feed(bytes);
-    fedBytes_ += bytes.size();
+    feed();
+    fedBytes_ += bytes;
     noteProgress();
 }
 

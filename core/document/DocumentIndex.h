@@ -41,6 +41,9 @@ public:
     // that have been appended to the file since: what finish() concluded
     // about the end is taken back first.
     void feed(QByteArrayView bytes);
+    // The same for ASCII bytes whose line ends were found already (see
+    // SegmentFinder::feedAscii).
+    void feedAscii(QByteArrayView bytes, std::span<const quint16> lineEnds);
     // The bytes fed are all there is for now.
     void finish();
 
@@ -49,6 +52,8 @@ private:
     class ReadLock;
     std::unique_lock<std::mutex> lockToWrite();
     void takeBackFinish();
+    template <class Feed>
+    void feedWith(qsizetype bytes, Feed &&feed);
     void noteProgress();
 
     const TextEncoding encoding_;

@@ -77,7 +77,8 @@ void SegmentFinder::asciiRun(const char *bytes, qsizetype count)
     takeAscii(bytes, bytes + count);
 }
 
-const char *SegmentFinder::takeAscii(const char *begin, const char *end)
+template <class ForEachLineEnd>
+const char *SegmentFinder::takeAsciiLines(const char *begin, ForEachLineEnd &&forEachLineEnd)
 {
     static_assert(maxSegmentChars < 1 << 14, "a line's length must suit appendAsciiLines");
     constexpr int batchCapacity = 512;
@@ -90,7 +91,7 @@ const char *SegmentFinder::takeAscii(const char *begin, const char *end)
             takeLines(batch, batched, lineStart - batchStart);
         batched = 0;
     };
-    const char *const asciiEnd = forEachInAscii(begin, end, '\n', [&](const char *newline) {
+    const char *const asciiEnd = forEachLineEnd([&](const char *newline) {
         const qint64 line = newline + 1 - lineStart;
         if (line <= maxSegmentChars && (batched > 0 || segmentChars() == 0)) {
             if (batched == 0)
@@ -108,6 +109,25 @@ const char *SegmentFinder::takeAscii(const char *begin, const char *end)
     takeBatch();
     takeLinePiece(lineStart, asciiEnd);
     return asciiEnd;
+}
+
+const char *SegmentFinder::takeAscii(const char *begin, const char *end)
+{
+    return takeAsciiLines(begin, [begin, end](auto &&use) { return forEachInAscii(begin, end, '\n', use); });
+}
+
+void SegmentFinder::feedAscii(QByteArrayView bytes, std::span<const quint16> lineEnds)
+{
+    if (!utf8_ || !decoder_.utf8().idle()) {
+        feed(bytes);
+        return;
+    }
+    const char *const begin = bytes.data();
+    takeAsciiLines(begin, [&](auto &&use) {
+        for (const quint16 lineEnd : lineEnds)
+            use(begin + lineEnd);
+        return begin + bytes.size();
+    });
 }
 
 void SegmentFinder::takeLines(const quint16 *lengths, int count, qint64 bytes)

@@ -3,6 +3,8 @@
 #include "core/document/SegmentIndex.h"
 #include "core/text/ChunkDecoder.h"
 
+#include <span>
+
 // Finds where segments start (see PlainTextDocument) in one pass over a
 // text's bytes, chunk by chunk in any pieces, decoding them as the content
 // test does, and appends the starts to an index. It goes on from the last
@@ -16,6 +18,10 @@ public:
 
     // The bytes that follow those fed so far.
     void feed(QByteArrayView bytes);
+    // The same for bytes that are all ASCII and under 64 KB, with the
+    // offsets of their '\n's found already, in order: quicker, for a caller
+    // that found them on another thread.
+    void feedAscii(QByteArrayView bytes, std::span<const quint16> lineEnds);
     // After the last bytes: a sequence left unfinished is taken as
     // characters.
     void finish();
@@ -35,6 +41,10 @@ private:
     // Takes the ASCII bytes at the start of [begin, end); returns where
     // they end.
     const char *takeAscii(const char *begin, const char *end);
+    // Takes the ASCII bytes from `begin` whose '\n's `forEachLineEnd(use)`
+    // hands to `use` in order, returning where those bytes end.
+    template <class ForEachLineEnd>
+    const char *takeAsciiLines(const char *begin, ForEachLineEnd &&forEachLineEnd);
     void takeLinePiece(const char *p, const char *end);
     // Whole lines that start segments of their own, gathered and handed to
     // the index together: that is what keeps a file of short lines quick.

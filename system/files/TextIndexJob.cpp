@@ -1,17 +1,5 @@
 #include "system/files/TextIndexJob.h"
 
-#include <QByteArray>
-
-#include <algorithm>
-
-namespace {
-
-// The index is fed in slices so that a reader of it never waits long (some
-// tens of microseconds), and a stop is seen quickly.
-constexpr qsizetype feedBytes = 16 << 10;
-
-} // namespace
-
 TextIndexJob::TextIndexJob(std::shared_ptr<DocumentIndex> index, Reader reader)
     : index_(std::move(index))
     , reader_(std::move(reader))
@@ -49,21 +37,32 @@ void TextIndexJob::stop()
         thread_.join();
 }
 
+// With a second reader for UTF-8 text of more than a few blocks: the line
+// ends it finds ahead can be taken as they are only there, and for less
+// text starting its thread would cost more than it saves.
 std::optional<TextIndexJob::Outcome> TextIndexJob::indexRange(qint64 end)
 {
-    qint64 at = index_->indexedBytes();
-    if (at >= end)
-        return std::nullopt;
-    QByteArray block(readBytes, Qt::Uninitialized);
-    while (at < end && !stopping_) {
-        const qint64 got = reader_(at, block.data(), qsizetype(std::min<qint64>(readBytes, end - at)));
-        if (got <= 0)
-            return got < 0 ? Outcome::Failed : Outcome::CutShort;
-        for (qint64 fed = 0; fed < got && !stopping_; fed += feedBytes)
-            index_->feed(QByteArrayView(block).sliced(fed, std::min<qint64>(feedBytes, got - fed)));
-        at += got;
+    const qint64 start = index_->indexedBytes();
+    const bool secondReader = index_->encoding() == TextEncoding::Utf8 && end - start > secondReaderFrom;
+    TextBlockSource blocks(reader_, start, end, secondReader, stopping_);
+    while (const TextBlockSource::Block *block = blocks.next()) {
+        if (block->read <= 0)
+            return block->read < 0 ? Outcome::Failed : Outcome::CutShort;
+        feed(*block);
     }
     return std::nullopt;
+}
+
+// A slice at a time, so that a reader of the index never waits long (some
+// tens of microseconds), and a stop is seen quickly.
+void TextIndexJob::feed(const TextBlockSource::Block &block)
+{
+    for (int slice = 0; slice * TextBlockSource::sliceBytes < block.read && !stopping_; ++slice) {
+        if (block.linesFound && block.ascii[slice])
+            index_->feedAscii(block.slice(slice), block.lineEndsOf(slice));
+        else
+            index_->feed(block.slice(slice));
+    }
 }
 
 void TextIndexJob::conclude(std::optional<Outcome> early)

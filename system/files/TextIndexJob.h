@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document/DocumentIndex.h"
+#include "system/files/TextBlockSource.h"
 
 #include <atomic>
 #include <functional>
@@ -15,12 +16,13 @@ class TextIndexJob {
 public:
     // Fills `buffer` from `offset`, as far as the file goes: the bytes read,
     // or -1 on an error.
-    using Reader = std::function<qint64(qint64 offset, char *buffer, qsizetype capacity)>;
+    using Reader = TextBlockSource::Reader;
 
     // Small enough to be worked on while the processor's cache still holds
-    // it. Reading ahead on another thread was slower: the bytes had to move
-    // to the other core's cache, and the kernel reads ahead on the disk.
-    static constexpr qsizetype readBytes = 128 << 10;
+    // it: the bytes are read by the thread that scans them.
+    static constexpr qsizetype readBytes = TextBlockSource::blockBytes;
+    // The least to index for a second reader to help.
+    static constexpr qint64 secondReaderFrom = 16 * readBytes;
 
     enum class Outcome {
         Running,
@@ -43,6 +45,7 @@ private:
     // Indexes up to `end`, or until stopped; how it ended when the file
     // did not go that far.
     std::optional<Outcome> indexRange(qint64 end);
+    void feed(const TextBlockSource::Block &block);
     void conclude(std::optional<Outcome> early);
     void stop();
 
