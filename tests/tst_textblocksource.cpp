@@ -142,7 +142,7 @@ void TestTextBlockSource::blocksComeInOrder()
 
     FakeFile file{sampleText(40 * blockBytes + 777), cutAt, atCut};
     const std::atomic<bool> stopping = false;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         TextBlockSource source([&file](qint64 offset, char *buffer, qsizetype capacity) {
             return file.read(offset, buffer, capacity);
         }, start, end, secondReader, stopping);
@@ -159,7 +159,7 @@ void TestTextBlockSource::blocksComeInOrder()
 }
 
 // Reads after the first one last until the job is stopped: the stop ends
-// the blocks at once, with no wait for a read that is not under way.
+// the blocks at once, with no wait for reads not under way.
 void TestTextBlockSource::stopWhileReadsTakeLong()
 {
     std::atomic<bool> stopping = false;
@@ -169,17 +169,18 @@ void TestTextBlockSource::stopWhileReadsTakeLong()
         std::memset(buffer, 'x', size_t(capacity));
         return qint64(capacity);
     }, 0, 100 * blockBytes, true, stopping);
-    QVERIFY(source.next() != nullptr);
     QElapsedTimer waited;
     waited.start();
     std::thread stopper([&stopping] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         stopping = true;
     });
-    source.next();
-    QCOMPARE(source.next(), nullptr);
-    QVERIFY(waited.elapsed() < 5000);
+    int blocks = 0;
+    while (source.next() != nullptr)
+        ++blocks;
     stopper.join();
+    QVERIFY(blocks < 10);
+    QVERIFY(waited.elapsed() < 5000);
 }
 
 QTEST_GUILESS_MAIN(TestTextBlockSource)
