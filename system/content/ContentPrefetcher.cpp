@@ -1,5 +1,6 @@
 #include "system/content/ContentPrefetcher.h"
 
+#include "core/threads/SpinPause.h"
 #include "system/content/ListingTester.h"
 
 #include <chrono>
@@ -11,6 +12,10 @@ namespace {
 // from sleep takes about as long to start: by then the walk has tested a
 // small folder's files itself.
 constexpr auto jobWatchTime = std::chrono::microseconds(300);
+
+// How long the walk watches for the end of a worker's test before it
+// sleeps: about 30 microseconds, longer than most tests of a small file.
+constexpr int runningWatchTries = 2048;
 
 } // namespace
 
@@ -28,6 +33,12 @@ std::optional<ContentOutcome> PrefetchedFolder::take(size_t index)
     // Not begun: the walk tests the file itself rather than wait.
     if (answer.state.compare_exchange_strong(state, Taken, std::memory_order_acq_rel))
         return std::nullopt;
+    // A test under way mostly ends within microseconds: watching for its end
+    // spares the walk a sleep and a wake-up.
+    for (int tries = 0; state == Running && tries < runningWatchTries; ++tries) {
+        spinPause();
+        state = answer.state.load(std::memory_order_acquire);
+    }
     if (state == Running) {
         std::unique_lock lock(waiting_);
         finished_.wait(lock, [&answer] { return answer.state.load(std::memory_order_acquire) == Done; });
