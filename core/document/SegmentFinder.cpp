@@ -83,12 +83,12 @@ const char *SegmentFinder::takeAsciiLines(const char *begin, ForEachLineEnd &&fo
     static_assert(maxSegmentChars < 1 << 14, "a line's length must suit appendAsciiLines");
     constexpr int batchCapacity = 512;
     quint16 batch[batchCapacity];
-    int batched = 0;
+    unsigned batched = 0;
     const char *batchStart = begin;
     const char *lineStart = begin;
     const auto takeBatch = [&] {
         if (batched > 0)
-            takeLines(batch, batched, lineStart - batchStart);
+            takeLines(batch, int(batched), lineStart - batchStart);
         batched = 0;
     };
     const char *const asciiEnd = forEachLineEnd([&](const char *newline) {
