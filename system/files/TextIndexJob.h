@@ -4,7 +4,6 @@
 #include "system/files/TextBlockSource.h"
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -14,8 +13,6 @@
 // stops at once when destroyed.
 class TextIndexJob {
 public:
-    // Fills `buffer` from `offset`, as far as the file goes: the bytes read,
-    // or -1 on an error.
     using Reader = TextBlockSource::Reader;
 
     // Small enough to be worked on while the processor's cache still holds
