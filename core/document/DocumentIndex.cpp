@@ -19,9 +19,7 @@ public:
         : lock_(index.mutex_, std::defer_lock)
     {
         ++index.readersWaiting_;
-        for (int tries = 0; tries < spinTries && !lock_.try_lock(); ++tries)
-            spinPause();
-        if (!lock_.owns_lock())
+        if (!spinUntil([this] { return lock_.try_lock(); }, spinTries))
             lock_.lock();
         --index.readersWaiting_;
     }

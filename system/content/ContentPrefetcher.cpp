@@ -35,11 +35,11 @@ std::optional<ContentOutcome> PrefetchedFolder::take(size_t index)
         return std::nullopt;
     // A test under way mostly ends within microseconds: watching for its end
     // spares the walk a sleep and a wake-up.
-    for (int tries = 0; state == Running && tries < runningWatchTries; ++tries) {
-        spinPause();
+    const auto ended = [&] {
         state = answer.state.load(std::memory_order_acquire);
-    }
-    if (state == Running) {
+        return state != Running;
+    };
+    if (!spinUntil(ended, runningWatchTries)) {
         std::unique_lock lock(waiting_);
         finished_.wait(lock, [&answer] { return answer.state.load(std::memory_order_acquire) == Done; });
         state = Done;

@@ -18,13 +18,12 @@ constexpr auto nap = std::chrono::microseconds(20);
 template <class Ready, class Stopped>
 bool waitFor(Ready &&ready, Stopped &&stopped)
 {
-    for (int tries = 0; !ready(); ++tries) {
+    if (spinUntil(ready, spinTries))
+        return true;
+    while (!ready()) {
         if (stopped())
             return false;
-        if (tries < spinTries)
-            spinPause();
-        else
-            std::this_thread::sleep_for(nap);
+        std::this_thread::sleep_for(nap);
     }
     return true;
 }

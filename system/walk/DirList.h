@@ -88,6 +88,8 @@ private:
     // `name`, from a listing's names, is followed by a NUL.
     enum class Entered { Not, ReadAhead, ReadHere };
     Entered enterChild(QByteArrayView name);
+    // Tells the reading ahead where the walk is (FolderReadAhead::followWalk).
+    void readAheadFromHere();
     void push(std::optional<FolderListing> read);
     void push(std::shared_ptr<const FolderListing> listing);
     void popTo(size_t depth);
@@ -98,8 +100,6 @@ private:
     // which folders they are.
     std::vector<Level> chain_;
     std::multiset<FolderId> chainFolders_;
-    void readAheadFromHere();
-
     std::unique_ptr<FolderReadAhead> readAhead_;
     size_t readAheadStart_ = 0; // the level of chain_ it started from
     bool hiddenIncluded_ = false;
