@@ -1,6 +1,7 @@
 #include "Stress.h"
 #include "TextSamples.h"
 #include "core/search/ByteSearch.h"
+#include "core/search/RarePairSearch.h"
 #include "system/content/ContentTester.h"
 #include "system/files/FileDescriptor.h"
 #include "system/files/FileReader.h"
@@ -492,28 +493,48 @@ void TestContentTest::findBytesAgreesWithPlainSearch_data()
     QTest::newRow("capitals") << filler + "NeEdLe_77" + filler << QByteArray("NEEDLE_77");
     QTest::newRow("rare bytes far apart") << filler + "q....z" + filler + "Q....Z" << QByteArray("Q....Z");
     QTest::newRow("signs beside letters by case") << filler + "[@`{" + filler << QByteArray("{`");
+    QTest::newRow("many candidates in one block") << QByteArray(100, 'x') + "xy" << QByteArray("xxy");
 }
 
 // From every place in the text, so that the needle falls at every offset of
 // a block and in the tail left after the last block; the search ignoring
 // case against a plain search in the text with its letters lower-cased.
+// Both widths of block are tried where the processor has the wider, as the
+// search takes only the one.
 void TestContentTest::findBytesAgreesWithPlainSearch()
 {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, needle);
     const QByteArray lowerText = text.toLower();
     const QByteArray lowerNeedle = needle.toLower();
+    const auto expectedIn = [](QByteArrayView haystack, QByteArrayView wanted) {
+        return std::string_view(haystack.data(), size_t(haystack.size()))
+            .find(std::string_view(wanted.data(), size_t(wanted.size())));
+    };
+    const auto placeIn = [](QByteArrayView haystack, const char *hit) {
+        return hit ? size_t(hit - haystack.data()) : std::string_view::npos;
+    };
+    std::vector<RarePairFinder> finders{findByRarePair};
+    if (const RarePairFinder wide = wideRarePairFinder())
+        finders.push_back(wide);
     for (qsizetype from = 0; from <= text.size(); ++from) {
-        const std::string_view rest(text.constData() + from, size_t(text.size() - from));
-        const size_t expected = rest.find(std::string_view(needle.constData(), size_t(needle.size())));
-        const char *hit = findBytes(rest.data(), rest.size(), needle.constData(), size_t(needle.size()));
-        QCOMPARE(hit ? size_t(hit - rest.data()) : std::string_view::npos, expected);
-
-        const std::string_view lowerRest(lowerText.constData() + from, rest.size());
-        const size_t expectedIgnoringCase =
-            lowerRest.find(std::string_view(lowerNeedle.constData(), size_t(lowerNeedle.size())));
-        hit = findBytesIgnoringAsciiCase(rest.data(), rest.size(), lowerNeedle.constData(), size_t(lowerNeedle.size()));
-        QCOMPARE(hit ? size_t(hit - rest.data()) : std::string_view::npos, expectedIgnoringCase);
+        const QByteArrayView rest = QByteArrayView(text).sliced(from);
+        const size_t expected = expectedIn(rest, needle);
+        QCOMPARE(placeIn(rest, findBytes(rest.data(), size_t(rest.size()), needle.constData(), size_t(needle.size()))),
+                 expected);
+        const size_t expectedIgnoringCase = expectedIn(QByteArrayView(lowerText).sliced(from), lowerNeedle);
+        QCOMPARE(placeIn(rest,
+                         findBytesIgnoringAsciiCase(rest.data(), size_t(rest.size()), lowerNeedle.constData(),
+                                                    size_t(lowerNeedle.size()))),
+                 expectedIgnoringCase);
+        if (needle.size() < 2)
+            continue;
+        for (const RarePairFinder find : finders) {
+            const RarePairNeedle exact = rarePairNeedle(needle.constData(), size_t(needle.size()), false);
+            QCOMPARE(placeIn(rest, find(rest.data(), size_t(rest.size()), exact)), expected);
+            const RarePairNeedle caseless = rarePairNeedle(lowerNeedle.constData(), size_t(lowerNeedle.size()), true);
+            QCOMPARE(placeIn(rest, find(rest.data(), size_t(rest.size()), caseless)), expectedIgnoringCase);
+        }
     }
 }
 

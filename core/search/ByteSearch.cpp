@@ -1,8 +1,10 @@
 #include "core/search/ByteSearch.h"
 
+#include "core/search/RarePairBlocks.h"
 #include "core/text/AsciiBlocks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -10,13 +12,10 @@
 namespace {
 
 // How often a byte comes in text, roughly, the rarest lowest: the filter
-// below tries places by the needle's two rarest bytes, so that few places
-// pass it.
-int commonness(unsigned char byte, bool ignoringCase)
+// tries places by the needle's two rarest bytes, so that few places pass it.
+constexpr unsigned char commonness(unsigned char byte)
 {
-    static constexpr std::string_view mostCommon = " etaoinsrhldcu";
-    if (ignoringCase)
-        byte = static_cast<unsigned char>(lowerAsciiLetter(char(byte)));
+    constexpr std::string_view mostCommon = " etaoinsrhldcu";
     if (mostCommon.find(char(byte)) != std::string_view::npos)
         return 10;
     if (byte >= 'a' && byte <= 'z')
@@ -30,43 +29,22 @@ int commonness(unsigned char byte, bool ignoringCase)
     return 3;
 }
 
-// Sixteen places at once: those where the needle's byte at `offset` is
-// there, in either case when ignoring case.
-struct ByteFilter {
-    std::size_t offset;
-    Block byte;
-    Block otherCase;
+// Looked up rather than worked out: most files are small, and the needle's
+// rarest bytes are chosen again at every search.
+constexpr auto commonnessTable = [] {
+    std::array<unsigned char, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte)
+        table[byte] = commonness(static_cast<unsigned char>(byte));
+    return table;
+}();
 
-    ByteFilter(const char *needle, std::size_t at, bool ignoringCase)
-        : offset(at)
-        , byte(Block{} + static_cast<unsigned char>(needle[at]))
-        , otherCase(byte)
-    {
-        const char c = needle[at];
-        if (ignoringCase && c >= 'a' && c <= 'z')
-            otherCase = Block{} + static_cast<unsigned char>(c - 'a' + 'A');
-    }
+} // namespace
 
-    auto places(const char *block) const
-    {
-        const Block bytes = loadBlock(block + offset);
-        return (bytes == byte) | (bytes == otherCase);
-    }
-};
-
-bool sameBytes(const char *text, const char *needle, std::size_t size, bool ignoringCase)
+RarePairNeedle rarePairNeedle(const char *needle, std::size_t needleSize, bool ignoringCase)
 {
-    if (!ignoringCase)
-        return std::memcmp(text, needle, size) == 0;
-    return std::equal(text, text + size, needle, [](char t, char n) { return lowerAsciiLetter(t) == n; });
-}
-
-// The places of the needle's two rarest bytes, the earlier first.
-std::pair<std::size_t, std::size_t> rarestPair(const char *needle, std::size_t needleSize, bool ignoringCase)
-{
-    const auto commonnessAt = [&](std::size_t i) {
-        return commonness(static_cast<unsigned char>(needle[i]), ignoringCase);
-    };
+    // A needle searched ignoring case has no capital, so the commonness of
+    // its letters stands for either case.
+    const auto commonnessAt = [&](std::size_t i) { return commonnessTable[static_cast<unsigned char>(needle[i])]; };
     std::size_t rarest = 0;
     for (std::size_t i = 1; i < needleSize; ++i) {
         if (commonnessAt(i) < commonnessAt(rarest))
@@ -77,36 +55,38 @@ std::pair<std::size_t, std::size_t> rarestPair(const char *needle, std::size_t n
         if (i != rarest && commonnessAt(i) < commonnessAt(second))
             second = i;
     }
-    return std::minmax(rarest, second);
+    const auto [firstAt, thenAt] = std::minmax(rarest, second);
+    return {needle, needleSize, ignoringCase, firstAt, thenAt};
 }
 
-// Places sixteen at a time by the needle's two rarest bytes, comparing in
-// full only where both are there, then the places left one by one. The
-// needle has at least two bytes.
+const char *findByRarePair(const char *haystack, std::size_t size, const RarePairNeedle &needle)
+{
+    return RarePairSearch::find<Block>(haystack, size, needle, [](auto mask) { return bitsOf(mask); });
+}
+
+#ifdef TARN_AVX2_SEARCH
+RarePairFinder wideRarePairFinder()
+{
+    return __builtin_cpu_supports("avx2") ? findByRarePairAvx2 : nullptr;
+}
+#else
+RarePairFinder wideRarePairFinder()
+{
+    return nullptr;
+}
+#endif
+
+namespace {
+
+const RarePairFinder bestRarePairFinder = wideRarePairFinder() ? wideRarePairFinder() : findByRarePair;
+
+// The needle has at least two bytes.
 const char *findInBlocks(const char *haystack, std::size_t size, const char *needle, std::size_t needleSize,
                          bool ignoringCase)
 {
     if (needleSize > size)
         return nullptr;
-    const auto [firstAt, thenAt] = rarestPair(needle, needleSize, ignoringCase);
-    const ByteFilter first(needle, firstAt, ignoringCase);
-    const ByteFilter then(needle, thenAt, ignoringCase);
-    std::size_t at = 0;
-    // A block of places whose needles lie within the haystack.
-    for (; at + blockSize + needleSize - 1 <= size; at += blockSize) {
-        const auto candidates = first.places(haystack + at) & then.places(haystack + at);
-        if (!anySet(candidates))
-            continue;
-        for (std::size_t place = 0; place < blockSize; ++place) {
-            if (candidates[place] && sameBytes(haystack + at + place, needle, needleSize, ignoringCase))
-                return haystack + at + place;
-        }
-    }
-    for (; at + needleSize <= size; ++at) {
-        if (sameBytes(haystack + at, needle, needleSize, ignoringCase))
-            return haystack + at;
-    }
-    return nullptr;
+    return bestRarePairFinder(haystack, size, rarePairNeedle(needle, needleSize, ignoringCase));
 }
 
 } // namespace

@@ -3,10 +3,9 @@
 #include <cstddef>
 
 // Where `needle` first occurs in `haystack`, or null; an empty needle occurs
-// at the start. Sixteen places are tried at once by the needle's two
-// rarest bytes (by how often bytes come in text), and only places where
-// both agree are compared in full: on text, where such places are rare,
-// this runs several times faster than memmem(3).
+// at the start. Sixteen places, or 32 with AVX2, are tried at once by the
+// needle's two rarest bytes (see RarePairSearch.h): on text, where places
+// with both are rare, this runs several times faster than memmem(3).
 const char *findBytes(const char *haystack, std::size_t size, const char *needle, std::size_t needleSize);
 
 // The same, with ASCII letters compared ignoring case; `lowerNeedle` holds
