@@ -7,11 +7,11 @@
 
 namespace {
 
-// How long an idle worker keeps looking for jobs before it sleeps. The walk
-// queues a folder's files every few tens of microseconds, and a worker woken
+// How long an idle worker watches for the next folder before it sleeps. The
+// walk queues a folder's files every few tens of microseconds, and a worker woken
 // from sleep takes about as long to start: by then the walk has tested a
 // small folder's files itself.
-constexpr auto jobWatchTime = std::chrono::microseconds(300);
+constexpr auto folderWatchTime = std::chrono::microseconds(300);
 
 // How long the walk watches for the end of a worker's test before it
 // sleeps: about 30 microseconds, longer than most tests of a small file.
@@ -50,10 +50,19 @@ std::optional<ContentOutcome> PrefetchedFolder::take(size_t index)
     return answer.outcome;
 }
 
-bool PrefetchedFolder::begin(size_t index)
+std::optional<size_t> PrefetchedFolder::beginNext()
 {
+    const std::ptrdiff_t claimed = unclaimed_.fetch_sub(1, std::memory_order_relaxed) - 1;
+    if (claimed < 0)
+        return std::nullopt;
+    const size_t index = queued_[size_t(claimed)];
     quint8 state = Queued;
-    return answers_[index].state.compare_exchange_strong(state, Running, std::memory_order_acq_rel);
+    // Taken: the walk has come to this file, and so to every file before.
+    if (!answers_[index].state.compare_exchange_strong(state, Running, std::memory_order_acq_rel)) {
+        unclaimed_.store(0, std::memory_order_relaxed);
+        return std::nullopt;
+    }
+    return index;
 }
 
 void PrefetchedFolder::finish(size_t index, ContentOutcome outcome)
@@ -81,7 +90,7 @@ ContentPrefetcher::~ContentPrefetcher()
         stopping_ = true;
     }
     cancelled_ = true;
-    jobQueued_.notify_all();
+    folderQueued_.notify_all();
     for (std::thread &worker : workers_)
         worker.join();
 }
@@ -93,46 +102,38 @@ std::shared_ptr<PrefetchedFolder> ContentPrefetcher::prefetch(std::shared_ptr<co
     auto folder = std::make_shared<PrefetchedFolder>(std::move(listing), query);
     for (const size_t index : files)
         folder->answers_[index].state.store(PrefetchedFolder::Queued, std::memory_order_relaxed);
+    folder->queued_ = files;
+    folder->unclaimed_.store(std::ptrdiff_t(files.size()), std::memory_order_relaxed);
     {
         const std::lock_guard lock(mutex_);
-        for (const size_t index : files)
-            jobs_.push_back({folder, index});
-        queuedJobs_.store(jobs_.size(), std::memory_order_relaxed);
+        current_ = folder;
+        foldersQueued_.fetch_add(1, std::memory_order_release);
     }
-    jobQueued_.notify_all();
+    folderQueued_.notify_all();
     return folder;
 }
 
 void ContentPrefetcher::work()
 {
     ListingTester tester(&cancelled_);
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        if (jobs_.empty() && !stopping_) {
-            lock.unlock();
-            awaitJobsBriefly();
-            lock.lock();
-        }
-        jobQueued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_)
-            return;
-        const Job job = std::move(jobs_.back());
-        jobs_.pop_back();
-        queuedJobs_.store(jobs_.size(), std::memory_order_relaxed);
-        // A folder the walk has finished is gone; its jobs are dropped.
-        const std::shared_ptr<PrefetchedFolder> folder = job.folder.lock();
-        if (!folder || !folder->begin(job.index))
-            continue;
-        lock.unlock();
-        folder->finish(job.index, tester.test(*folder->listing(), job.index, folder->query()));
-        lock.lock();
+    quint64 seen = 0;
+    while (const std::shared_ptr<PrefetchedFolder> folder = awaitFolderAfter(seen)) {
+        while (const std::optional<size_t> index = folder->beginNext())
+            folder->finish(*index, tester.test(*folder->listing(), *index, folder->query()));
     }
 }
 
-void ContentPrefetcher::awaitJobsBriefly()
+std::shared_ptr<PrefetchedFolder> ContentPrefetcher::awaitFolderAfter(quint64 &seen)
 {
-    const auto until = std::chrono::steady_clock::now() + jobWatchTime;
+    const auto queued = [&] { return foldersQueued_.load(std::memory_order_acquire) != seen; };
+    const auto until = std::chrono::steady_clock::now() + folderWatchTime;
     // Yielding leaves the processor to the walk where workers outnumber cores.
-    while (queuedJobs_.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until)
+    while (!queued() && std::chrono::steady_clock::now() < until)
         std::this_thread::yield();
+    std::unique_lock lock(mutex_);
+    folderQueued_.wait(lock, [&] { return stopping_ || queued(); });
+    if (stopping_)
+        return nullptr;
+    seen = foldersQueued_.load(std::memory_order_relaxed);
+    return current_;
 }

@@ -34,13 +34,18 @@ private:
         ContentOutcome outcome;
     };
 
-    // By a worker: whether it may test file `index`, which then runs.
-    bool begin(size_t index);
+    // By a worker: the next file it may test, from the last queued down,
+    // which then runs; nothing once the walk has come to the files left.
+    std::optional<size_t> beginNext();
     void finish(size_t index, ContentOutcome outcome);
 
     const std::shared_ptr<const FolderListing> listing_;
     const ContentQuery query_;
     std::unique_ptr<Answer[]> answers_;
+    // The files queued, in the order the walk steps through them; the
+    // workers claim them from the end, each once.
+    std::vector<size_t> queued_;
+    std::atomic<std::ptrdiff_t> unclaimed_ = 0;
     std::mutex waiting_;
     std::condition_variable finished_;
 };
@@ -49,7 +54,8 @@ private:
 // walk comes to a folder's files it queues them here and steps through them
 // from the first, testing each file that no worker has begun, while the
 // workers take them from the last: the two meet in the middle, and nobody
-// waits but at the meeting point.
+// waits but at the meeting point. The workers claim files without a lock,
+// and meet the lock only once a folder.
 //
 // Nobody can tell the workers are there: no turn of the event loop falls
 // within a folder's files, so the criteria cannot change while they are
@@ -68,20 +74,18 @@ public:
                                                const std::vector<size_t> &files, const ContentQuery &query);
 
 private:
-    struct Job {
-        std::weak_ptr<PrefetchedFolder> folder;
-        size_t index;
-    };
-
     void work();
-    // Returns once a job is queued or after a short while.
-    void awaitJobsBriefly();
+    // The folder queued after the one numbered `seen`, once there is one;
+    // null when the workers stop.
+    std::shared_ptr<PrefetchedFolder> awaitFolderAfter(quint64 &seen);
 
     std::mutex mutex_;
-    std::condition_variable jobQueued_;
-    std::vector<Job> jobs_; // a stack: the folder's last file on top
+    std::condition_variable folderQueued_;
+    // The folder whose files are shared now, and how many were queued so
+    // far (read without the lock by the workers that watch for the next).
+    std::shared_ptr<PrefetchedFolder> current_;
+    std::atomic<quint64> foldersQueued_ = 0;
     bool stopping_ = false;
-    std::atomic<size_t> queuedJobs_ = 0; // jobs_.size(), read without the lock
     std::atomic<bool> cancelled_ = false;
     std::vector<std::thread> workers_;
 };
