@@ -14,6 +14,7 @@ public:
     explicit NamePattern(const QString &text = QString());
 
     bool matches(const QString &name) const;
+    bool matchesEverything() const { return matchesEverything_; }
 
 private:
     std::vector<WildcardPattern> patterns_;

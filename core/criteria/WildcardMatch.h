@@ -70,6 +70,7 @@ public:
     explicit WildcardPatternList(const QStringList &patterns);
 
     bool anyMatches(QStringView text) const;
+    bool isEmpty() const { return patterns_.empty(); }
 
 private:
     std::vector<WildcardPattern> patterns_;

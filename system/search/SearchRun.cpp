@@ -87,7 +87,7 @@ void SearchRun::selectFolderFiles()
     for (qsizetype i = 0; i < count; ++i) {
         // The size rule reads the file's status, which the file's own step
         // then takes from the list rather than read it again.
-        if (exclusions_.anyMatches(filList_.List(i)) || !host_.solveSize(i))
+        if ((!exclusions_.isEmpty() && exclusions_.anyMatches(filList_.List(i))) || !host_.solveSize(i))
             continue;
         selected_[size_t(i)] = true;
         if (testsContent || !filList_.factsRead(i))

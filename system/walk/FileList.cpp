@@ -36,7 +36,10 @@ qsizetype FileList::ListCount()
 QString FileList::List(qsizetype i)
 {
     ensureRead();
-    return entries_.at(size_t(i)).text;
+    Entry &entry = entries_.at(size_t(i));
+    if (entry.text.isNull())
+        entry.text = FileNameCodec::decode(listing_->files[entry.listingIndex]);
+    return entry.text;
 }
 
 std::optional<FileFacts> FileList::facts(qsizetype i)
@@ -88,6 +91,13 @@ void FileList::ensureRead()
         listing_ = std::make_shared<const FolderListing>(std::move(*read));
     }
     entries_.reserve(listing_->files.size());
+    // A pattern that takes every name leaves the names to be decoded when
+    // asked: a search mostly asks for those of the files it finds.
+    if (compiled_.matchesEverything()) {
+        for (size_t index = 0; index < listing_->files.size(); ++index)
+            entries_.push_back({QString(), index, std::nullopt});
+        return;
+    }
     for (size_t index = 0; index < listing_->files.size(); ++index) {
         QString text = FileNameCodec::decode(listing_->files[index]);
         if (compiled_.matches(text))

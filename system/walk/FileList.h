@@ -41,7 +41,7 @@ public:
 
 private:
     struct Entry {
-        QString text;
+        QString text; // decoded when first asked, where the pattern did not need it
         size_t listingIndex;
         std::optional<std::optional<FileFacts>> facts; // once read
     };
