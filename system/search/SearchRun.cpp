@@ -12,12 +12,13 @@
 
 namespace {
 
-// Threads that test files ahead of the walk: one a core, and never fewer
-// than two, so that even a small machine keeps the disk busy with more than
-// one read while the walk lists folders.
+// Threads that test files ahead of the walk: two a core, up to eight. A
+// worker waiting for the disk leaves its core to the other, so that files
+// not in memory yet are read several at a time; with the files in memory,
+// a worker without a file to test gives its core up at once.
 int prefetchWorkers()
 {
-    return std::clamp(QThread::idealThreadCount(), 2, 8);
+    return std::clamp(2 * QThread::idealThreadCount(), 2, 8);
 }
 
 // The files a folder must have for the reading of their facts to be shared:
