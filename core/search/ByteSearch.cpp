@@ -67,6 +67,9 @@ const char *findByRarePair(const char *haystack, std::size_t size, const RarePai
 #ifdef TARN_AVX2_SEARCH
 RarePairFinder wideRarePairFinder()
 {
+    // Asked while the program's statics are set up, perhaps before the
+    // processor's features are: they are read first.
+    __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? findByRarePairAvx2 : nullptr;
 }
 #else
