@@ -124,6 +124,8 @@ void TestContentTest::find_data()
         "\xE2\x82"
         "xabc",
         "abc", false, 4);
+    row("characters of every length and invalid bytes before",
+        QStringLiteral("Größe € 😀 ").repeated(6).toUtf8() + "\xE2\x82\xFF\x80 abc", "abc", false, 66);
     row("encoded surrogate",
         "\xED\xA0\x80"
         "abc",

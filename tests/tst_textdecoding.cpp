@@ -6,6 +6,8 @@
 #include "core/text/SurrogatePairs.h"
 #include "core/text/TextDecoding.h"
 #include "core/text/Utf8ByteOffsets.h"
+#include "core/text/Utf8CharacterCount.h"
+#include "core/text/Utf8Decoder.h"
 
 #include <QTest>
 
@@ -13,6 +15,25 @@
 #include <vector>
 
 namespace {
+
+struct CountingSink {
+    qint64 count = 0;
+
+    void character(char32_t) { ++count; }
+    void asciiRun(const char *, qsizetype length) { count += length; }
+};
+
+// Bytes of every value, the same at every run.
+QByteArray scrambledBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : bytes) {
+        state = state * 1103515245 + 12345;
+        byte = char(state >> 23);
+    }
+    return bytes;
+}
 
 struct StringSink {
     QString text;
@@ -32,6 +53,8 @@ private slots:
     void decoderTakesAnySplit_data();
     void decoderTakesAnySplit();
     void nonAsciiAnywhereInALongRun();
+    void characterCountAgreesWithDecoder_data();
+    void characterCountAgreesWithDecoder();
     void simpleLower_data();
     void simpleLower();
     void byteOffsetsFromChunks_data();
@@ -45,7 +68,10 @@ void TestTextDecoding::byteOffsetsFromChunks_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("chunk");
-    const QByteArray mixed("gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 a\x80" "b\xE2\x82" "x\xC0\xFF end");
+    const QByteArray mixed("gr\xC3\xBC\xC3\x9F"
+                           "e \xE2\x82\xAC \xF0\x9F\x98\x80 a\x80"
+                           "b\xE2\x82"
+                           "x\xC0\xFF end");
     for (const int chunk : {1, 2, 3, 100}) {
         QTest::addRow("ASCII, %d a chunk", chunk) << QByteArray("plain text") << chunk;
         QTest::addRow("multibyte and invalid, %d a chunk", chunk) << mixed << chunk;
@@ -164,6 +190,40 @@ void TestTextDecoding::nonAsciiAnywhereInALongRun()
         expected.insert(at, u'\u00fc');
         QCOMPARE(::decodeText(bytes), expected);
         QCOMPARE(::decodeText(bytes.left(at)), QString(at, u'a'));
+    }
+}
+
+void TestTextDecoding::characterCountAgreesWithDecoder_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QByteArray edges;
+    for (const char *sequence :
+         {"\xC2\x80", "\xDF\xBF", "\xC0\x80", "\xC1\xBF", "\xE0\xA0\x80", "\xE0\x9F\xBF", "\xED\x9F\xBF",
+          "\xED\xA0\x80", "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF0\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF",
+          "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF", "\x80\xBF", "\xE2\x82", "\xF0\x9F\x98"}) {
+        edges += sequence;
+        edges += 'a';
+    }
+    QTest::newRow("each kind of sequence, valid or not") << edges + edges + edges;
+    QTest::newRow("bytes of every value") << scrambledBytes(700);
+    QTest::newRow("text with characters of every length") << QStringLiteral("Größe € 😀 naïve ĳ ").repeated(12).toUtf8();
+    QTest::newRow("ASCII") << QByteArray(200, 'x');
+    QTest::newRow("sequences cut by the end") << QByteArray(40, 'x') + "\xF0\x9F\x98";
+}
+
+// The count of every start of the text, each cut short where it ends, is the
+// decoder's: so each place of a block, and each end of a sequence, is met.
+void TestTextDecoding::characterCountAgreesWithDecoder()
+{
+    QFETCH(QByteArray, bytes);
+
+    for (qsizetype size = 0; size <= bytes.size(); ++size) {
+        Utf8Decoder decoder;
+        CountingSink sink;
+        decoder.feed(bytes.first(size), sink);
+        decoder.finish(sink);
+        QCOMPARE(countUtf8Characters(bytes.constData(), size, size), sink.count);
     }
 }
 

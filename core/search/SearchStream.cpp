@@ -1,24 +1,15 @@
 #include "core/search/SearchStream.h"
 
+#include "core/text/Utf8CharacterCount.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-struct CharacterCounter {
-    qint64 count = 0;
-
-    void character(char32_t) { ++count; }
-    void asciiRun(const char *, qsizetype length) { count += length; }
-};
-
-qint64 countUtf8Characters(QByteArrayView bytes)
+qint64 utf8CharactersIn(QByteArrayView bytes)
 {
-    CharacterCounter counter;
-    Utf8Decoder decoder;
-    decoder.feed(bytes, counter);
-    decoder.finish(counter);
-    return counter.count;
+    return countUtf8Characters(bytes.data(), bytes.size(), bytes.size());
 }
 
 } // namespace
@@ -101,7 +92,7 @@ qint64 SearchStream::charactersBefore(qint64 offset)
     if (form_ == TextForm::Normalised)
         return converter_.characters() - TextConverter::charactersIn({at(offset), endOffset() - offset});
     if (offset_ == 0)
-        return countUtf8Characters({at(0), offset});
+        return utf8CharactersIn({at(0), offset});
     return countUtf8CharactersFromStart(offset);
 }
 
@@ -112,7 +103,7 @@ std::optional<qint64> SearchStream::charactersBetween(qint64 from, qint64 to) co
     if (from < offset_)
         return std::nullopt;
     const QByteArrayView between(at(from), to - from);
-    return form_ == TextForm::Normalised ? TextConverter::charactersIn(between) : countUtf8Characters(between);
+    return form_ == TextForm::Normalised ? TextConverter::charactersIn(between) : utf8CharactersIn(between);
 }
 
 // Drops the window's bytes before `keepFrom`, which the caller has no more
@@ -158,25 +149,35 @@ void SearchStream::readMore()
 }
 
 // Raw and AsciiFolded text as far as `offset`, from the start of the file
-// again, as the window has moved on; it is not needed any more.
+// again, as the window has moved on; it is not needed any more. A part's
+// last bytes wait for the next part, where the sequences they start end.
 qint64 SearchStream::countUtf8CharactersFromStart(qint64 offset)
 {
+    constexpr qsizetype longestSequence = 4;
     TextConverter converter(form_, TextEncoding::Utf8, lower_);
-    CharacterCounter counter;
-    Utf8Decoder decoder;
+    char *const text = buffers_.window;
+    qint64 characters = 0;
+    qint64 counted = 0;    // bytes of text
+    qsizetype carried = 0; // at the start of `text`, not counted yet
     qint64 fileOffset = markLength_;
-    for (qint64 counted = 0; counted < offset;) {
-        const qsizetype got = file_.readAt(fileOffset, buffers_.read, buffers_.chunkSize);
-        if (got == 0)
-            break;
+    for (;;) {
+        // In Raw form the read buffer is the window, which has room for a
+        // chunk.
+        char *const readTo = form_ == TextForm::AsciiFolded ? buffers_.read : text + carried;
+        const qsizetype got = file_.readAt(fileOffset, readTo, buffers_.chunkSize - carried);
         fileOffset += got;
-        QByteArrayView text(buffers_.read, got);
+        qsizetype available = carried + got;
         if (form_ == TextForm::AsciiFolded)
-            text = QByteArrayView(buffers_.window, converter.convert(text, buffers_.window));
-        text = text.first(std::min<qint64>(text.size(), offset - counted));
-        decoder.feed(text, counter);
-        counted += text.size();
+            available = converter.convert(QByteArrayView(buffers_.read, got), text + carried) - text;
+        const qint64 wanted = offset - counted;
+        if (got == 0 || available >= wanted) {
+            const qsizetype last = qsizetype(std::min<qint64>(available, wanted));
+            return characters + countUtf8Characters(text, last, last);
+        }
+        const qsizetype now = std::max<qsizetype>(available - (longestSequence - 1), 0);
+        characters += countUtf8Characters(text, now, available);
+        counted += now;
+        carried = available - now;
+        std::memmove(text, text + now, size_t(carried));
     }
-    decoder.finish(counter);
-    return counter.count;
 }

@@ -1,0 +1,62 @@
+#include "core/text/Utf8CharacterCount.h"
+
+#include "core/text/AsciiBlocks.h"
+
+namespace {
+
+constexpr qsizetype longestLookAhead = 3;
+
+// The bytes of the places a valid sequence starts at, less one, that is the
+// bytes its character takes beyond the first.
+int extraBytesAt(const unsigned char *p, qsizetype available)
+{
+    const auto isContinuation = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
+    const unsigned char lead = p[0];
+    if (lead < 0xC2 || lead > 0xF4 || available < 2)
+        return 0;
+    if (lead <= 0xDF)
+        return isContinuation(p[1]) ? 1 : 0;
+    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (p[1] < low || p[1] > high || available < 3 || !isContinuation(p[2]))
+        return 0;
+    if (lead <= 0xEF)
+        return 2;
+    return available >= 4 && isContinuation(p[3]) ? 3 : 0;
+}
+
+// The same for sixteen places at once, whose sequences lie whole in the text.
+int extraBytesInBlock(const char *p)
+{
+    const Block b0 = loadBlock(p);
+    if (bitsOf(b0 >= 0x80) == 0)
+        return 0;
+    const Block b1 = loadBlock(p + 1);
+    const Block b2 = loadBlock(p + 2);
+    const Block b3 = loadBlock(p + 3);
+    const auto continues = [](Block b) { return (b & 0xC0) == 0x80; };
+    const auto lowFirst =
+        (Block(b0 == 0xE0) & 0xA0) | (Block(b0 == 0xF0) & 0x90) | (Block((b0 != 0xE0) & (b0 != 0xF0)) & 0x80);
+    const auto highFirst =
+        (Block(b0 == 0xED) & 0x9F) | (Block(b0 == 0xF4) & 0x8F) | (Block((b0 != 0xED) & (b0 != 0xF4)) & 0xBF);
+    const auto firstFits = (b1 >= lowFirst) & (b1 <= highFirst);
+    const auto two = (b0 >= 0xC2) & (b0 <= 0xDF) & continues(b1);
+    const auto three = (b0 >= 0xE0) & (b0 <= 0xEF) & firstFits & continues(b2);
+    const auto four = (b0 >= 0xF0) & (b0 <= 0xF4) & firstFits & continues(b2) & continues(b3);
+    return __builtin_popcount(bitsOf(two)) + 2 * __builtin_popcount(bitsOf(three))
+        + 3 * __builtin_popcount(bitsOf(four));
+}
+
+} // namespace
+
+qint64 countUtf8Characters(const char *text, qsizetype size, qsizetype end)
+{
+    qint64 extraBytes = 0;
+    qsizetype at = 0;
+    for (; at + blockSize + longestLookAhead <= end && at + blockSize <= size; at += blockSize)
+        extraBytes += extraBytesInBlock(text + at);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    for (; at < size; ++at)
+        extraBytes += extraBytesAt(bytes + at, end - at);
+    return size - extraBytes;
+}
