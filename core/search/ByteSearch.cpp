@@ -67,8 +67,8 @@ const char *findByRarePair(const char *haystack, std::size_t size, const RarePai
 #ifdef TARN_AVX2_SEARCH
 RarePairFinder wideRarePairFinder()
 {
-    // Asked while the program's statics are set up, perhaps before the
-    // processor's features are: they are read first.
+    // Perhaps asked before the program's constructors have read the
+    // processor's features: they are read here first.
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? findByRarePairAvx2 : nullptr;
 }
@@ -81,15 +81,17 @@ RarePairFinder wideRarePairFinder()
 
 namespace {
 
-const RarePairFinder bestRarePairFinder = wideRarePairFinder() ? wideRarePairFinder() : findByRarePair;
-
 // The needle has at least two bytes.
 const char *findInBlocks(const char *haystack, std::size_t size, const char *needle, std::size_t needleSize,
                          bool ignoringCase)
 {
+    static const RarePairFinder bestFinder = [] {
+        const RarePairFinder wide = wideRarePairFinder();
+        return wide ? wide : findByRarePair;
+    }();
     if (needleSize > size)
         return nullptr;
-    return bestRarePairFinder(haystack, size, rarePairNeedle(needle, needleSize, ignoringCase));
+    return bestFinder(haystack, size, rarePairNeedle(needle, needleSize, ignoringCase));
 }
 
 } // namespace

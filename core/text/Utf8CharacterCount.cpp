@@ -6,8 +6,8 @@ namespace {
 
 constexpr qsizetype longestLookAhead = 3;
 
-// The bytes of the places a valid sequence starts at, less one, that is the
-// bytes its character takes beyond the first.
+// The bytes beyond its first that the valid sequence at `p` takes, 0 where
+// none starts, looking at no more than `available` bytes.
 int extraBytesAt(const unsigned char *p, qsizetype available)
 {
     const auto isContinuation = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
