@@ -1,6 +1,9 @@
 #include "core/text/Utf8CharacterCount.h"
 
 #include "core/text/AsciiBlocks.h"
+#include "core/text/Utf8Decoder.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -8,24 +11,14 @@ constexpr qsizetype longestLookAhead = 3;
 
 // The bytes beyond its first that the valid sequence at `p` takes, 0 where
 // none starts, looking at no more than `available` bytes.
-int extraBytesAt(const unsigned char *p, qsizetype available)
+int extraBytesAt(const char *p, qsizetype available)
 {
-    const auto isContinuation = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
-    const unsigned char lead = p[0];
-    if (lead < 0xC2 || lead > 0xF4 || available < 2)
-        return 0;
-    if (lead <= 0xDF)
-        return isContinuation(p[1]) ? 1 : 0;
-    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-    if (p[1] < low || p[1] > high || available < 3 || !isContinuation(p[2]))
-        return 0;
-    if (lead <= 0xEF)
-        return 2;
-    return available >= 4 && isContinuation(p[3]) ? 3 : 0;
+    char32_t code;
+    return std::max(Utf8Decoder::completeSequence(p, p + available, code) - 1, 0);
 }
 
-// The same for sixteen places at once, whose sequences lie whole in the text.
+// The same for sixteen places at once, whose sequences lie whole in the
+// text: the ranges of Utf8Decoder::lead, a block at a time.
 int extraBytesInBlock(const char *p)
 {
     const Block b0 = loadBlock(p);
@@ -55,8 +48,7 @@ qint64 countUtf8Characters(const char *text, qsizetype size, qsizetype end)
     qsizetype at = 0;
     for (; at + blockSize + longestLookAhead <= end && at + blockSize <= size; at += blockSize)
         extraBytes += extraBytesInBlock(text + at);
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
     for (; at < size; ++at)
-        extraBytes += extraBytesAt(bytes + at, end - at);
+        extraBytes += extraBytesAt(text + at, end - at);
     return size - extraBytes;
 }

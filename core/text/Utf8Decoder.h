@@ -42,6 +42,9 @@ public:
     void finish(Sink &sink);
     // No sequence is waiting for more bytes.
     bool idle() const { return missing_ == 0; }
+    // The length of the valid sequence at `p` if it lies whole before `end`,
+    // else 0, with its character in `code`.
+    static int completeSequence(const char *p, const char *end, char32_t &code);
 
 private:
     // What a lead byte promises; `continuations` is 0 for a byte that
@@ -53,7 +56,6 @@ private:
         unsigned char high;
     };
     static Lead lead(unsigned char byte);
-    static int completeSequence(const char *p, const char *end, char32_t &code);
 
     template <class Sink>
     void start(unsigned char byte, Sink &sink);
@@ -125,9 +127,8 @@ inline Utf8Decoder::Lead Utf8Decoder::lead(unsigned char byte)
     return {0, 0, 0, 0};
 }
 
-// The length of the valid sequence at `p` if it lies whole before `end`,
-// else 0. This is the quick way through text between chunk ends; the
-// byte-by-byte state is for the rest.
+// The quick way through text between chunk ends; the byte-by-byte state is
+// for the rest.
 inline int Utf8Decoder::completeSequence(const char *p, const char *end, char32_t &code)
 {
     const auto byte0 = static_cast<unsigned char>(p[0]);

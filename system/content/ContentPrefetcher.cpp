@@ -96,14 +96,13 @@ ContentPrefetcher::~ContentPrefetcher()
 }
 
 std::shared_ptr<PrefetchedFolder> ContentPrefetcher::prefetch(std::shared_ptr<const FolderListing> listing,
-                                                              const std::vector<size_t> &files,
-                                                              const ContentQuery &query)
+                                                              std::vector<size_t> files, const ContentQuery &query)
 {
     auto folder = std::make_shared<PrefetchedFolder>(std::move(listing), query);
     for (const size_t index : files)
         folder->answers_[index].state.store(PrefetchedFolder::Queued, std::memory_order_relaxed);
-    folder->queued_ = files;
     folder->unclaimed_.store(std::ptrdiff_t(files.size()), std::memory_order_relaxed);
+    folder->queued_ = std::move(files);
     {
         const std::lock_guard lock(mutex_);
         current_ = folder;

@@ -70,8 +70,8 @@ public:
     // Queues files `files` (indexes into the listing's files, in the order the
     // walk steps through them) for `query`. The answers last as long as the
     // folder returned; tests not begun by then are dropped.
-    std::shared_ptr<PrefetchedFolder> prefetch(std::shared_ptr<const FolderListing> listing,
-                                               const std::vector<size_t> &files, const ContentQuery &query);
+    std::shared_ptr<PrefetchedFolder> prefetch(std::shared_ptr<const FolderListing> listing, std::vector<size_t> files,
+                                               const ContentQuery &query);
 
 private:
     void work();

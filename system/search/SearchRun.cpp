@@ -96,7 +96,7 @@ void SearchRun::selectFolderFiles()
     }
     // A single file leaves nothing to share.
     if (testsContent && shared.size() > 1) {
-        prefetchedFolder_ = prefetcher_->prefetch(listing_, shared, query_);
+        prefetchedFolder_ = prefetcher_->prefetch(listing_, std::move(shared), query_);
     } else if (!testsContent && shared.size() >= leastFilesToShareFacts && dirList_.readsAhead()) {
         sharedFacts_ = std::make_shared<SharedFacts>(listing_, std::move(shared));
         dirList_.shareFacts(sharedFacts_);
