@@ -3,12 +3,14 @@
 #include "system/content/ContentPrefetcher.h"
 #include "system/walk/DirList.h"
 #include "system/walk/FileList.h"
+#include "system/walk/ListingReleaser.h"
 #include "system/walk/SharedFacts.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -46,11 +48,13 @@ short SearchRun::run(const QString &folder, const QString &returnFolder)
 {
     filesExamined_ = 0;
     prefetcher_ = std::make_unique<ContentPrefetcher>(prefetchWorkers());
+    releaser_ = std::make_unique<ListingReleaser>();
     const short outcome = FolderWalk(dirList_, filList_, *this).run(folder, returnFolder);
     prefetchedFolder_.reset();
     sharedFacts_.reset();
     prefetcher_.reset();
     listing_.reset();
+    releaser_.reset();
     searching_ = false;
     return outcome;
 }
@@ -82,7 +86,7 @@ void SearchRun::selectFolderFiles()
     if (!searching_)
         return;
     query_ = host_.contentQuery();
-    listing_ = filList_.currentListing();
+    releaser_->release(std::exchange(listing_, filList_.currentListing()));
     const bool testsContent = !query_.text.isEmpty();
     std::vector<size_t> shared;
     for (qsizetype i = 0; i < count; ++i) {

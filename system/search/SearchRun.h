@@ -12,6 +12,7 @@
 class ContentPrefetcher;
 class DirList;
 class FileList;
+class ListingReleaser;
 struct FolderListing;
 class PrefetchedFolder;
 class SharedFacts;
@@ -71,4 +72,7 @@ private:
     // The facts of the folder's files, shared with the thread that reads
     // folders ahead, in a search that tests no content.
     std::shared_ptr<SharedFacts> sharedFacts_;
+    // Lets go of the listings of the folders done with; there only while a
+    // search runs.
+    std::unique_ptr<ListingReleaser> releaser_;
 };
