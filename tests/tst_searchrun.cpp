@@ -9,6 +9,7 @@
 #include "system/search/SearchRun.h"
 #include "system/walk/FolderReader.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <chrono>
@@ -90,6 +91,27 @@ private:
     }
 };
 
+// The descriptors the process has open, once they stay the same a while:
+// the thread that reads folders ahead finishes the folder it reads after a
+// search has ended.
+int settledOpenDescriptors()
+{
+    const auto count = [] {
+        return int(QDir(QStringLiteral("/proc/self/fd"))
+                       .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                       .size());
+    };
+    int before = count();
+    for (int tries = 0; tries < 50; ++tries) {
+        QTest::qWait(20);
+        const int now = count();
+        if (now == before)
+            break;
+        before = now;
+    }
+    return before;
+}
+
 QStringList sorted(QStringList texts)
 {
     texts.sort();
@@ -117,6 +139,8 @@ private slots:
     void listingsReadAheadFollowTheFolders();
     void factsAreThoseOfTheFilesWhenTheWalkComes_data();
     void factsAreThoseOfTheFilesWhenTheWalkComes();
+    void searchesLeaveNoFolderOpen_data();
+    void searchesLeaveNoFolderOpen();
     void vanishedFolderIsSkipped();
     void unreadableFolderIsSkipped();
     void specialFilesNeverBlock();
@@ -419,6 +443,36 @@ void TestSearchRun::factsAreThoseOfTheFilesWhenTheWalkComes()
         const qint64 expected = QDir(row.folder).dirName() == u"a" ? newContent.size() : 1;
         QCOMPARE(row.size, expected);
     }
+}
+
+void TestSearchRun::searchesLeaveNoFolderOpen_data()
+{
+    QTest::addColumn<QString>("contentText");
+    QTest::newRow("listing") << QString();
+    QTest::newRow("content") << QStringLiteral("needle");
+}
+
+// The folders a search is done with are let go of on other threads, some
+// of them many folders later: by the end of the search every one is closed.
+void TestSearchRun::searchesLeaveNoFolderOpen()
+{
+    QFETCH(QString, contentText);
+    TestTree tree;
+    const int folders = 300;
+    for (int folder = 0; folder < folders; ++folder) {
+        const QByteArray name = "f" + QByteArray::number(folder);
+        tree.file(name + "/a.txt", "needle");
+        tree.file(name + "/b.txt", "hay");
+        tree.file(name + "/sub/c.txt", "needle");
+    }
+    SearchBench bench;
+    bench.query.text = contentText;
+    bench.search(tree.path());
+    const int afterOne = settledOpenDescriptors();
+    for (int search = 0; search < 3; ++search)
+        bench.search(tree.path());
+    QCOMPARE(settledOpenDescriptors(), afterOne);
+    QCOMPARE(bench.rows.size(), contentText.isEmpty() ? 3 * folders : 2 * folders);
 }
 
 void TestSearchRun::vanishedFolderIsSkipped()
