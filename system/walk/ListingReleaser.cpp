@@ -1,5 +1,8 @@
 #include "system/walk/ListingReleaser.h"
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
 // Folders a batch holds open: few beside the thousands a process may have,
@@ -50,13 +53,12 @@ void ListingReleaser::letGo()
     std::unique_lock lock(mutex_);
     for (;;) {
         handed_.wait(lock, [this] { return stopping_ || !handedOver_.empty(); });
-        Batch released = std::move(handedOver_);
-        handedOver_.clear();
-        const bool last = stopping_;
+        // Stopping, with nothing left.
+        if (handedOver_.empty())
+            return;
+        Batch released = std::exchange(handedOver_, {});
         lock.unlock();
         released.clear();
         lock.lock();
-        if (last && handedOver_.empty())
-            return;
     }
 }
