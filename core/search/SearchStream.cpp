@@ -153,7 +153,6 @@ void SearchStream::readMore()
 // last bytes wait for the next part, where the sequences they start end.
 qint64 SearchStream::countUtf8CharactersFromStart(qint64 offset)
 {
-    constexpr qsizetype longestSequence = 4;
     TextConverter converter(form_, TextEncoding::Utf8, lower_);
     char *const text = buffers_.window;
     qint64 characters = 0;
@@ -174,7 +173,7 @@ qint64 SearchStream::countUtf8CharactersFromStart(qint64 offset)
             const qsizetype last = qsizetype(std::min<qint64>(available, wanted));
             return characters + countUtf8Characters(text, last, last);
         }
-        const qsizetype now = std::max<qsizetype>(available - (longestSequence - 1), 0);
+        const qsizetype now = std::max<qsizetype>(available - utf8LongestLookAhead, 0);
         characters += countUtf8Characters(text, now, available);
         counted += now;
         carried = available - now;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr qsizetype longestLookAhead = 3;
-
 // The bytes beyond its first that the valid sequence at `p` takes, 0 where
 // none starts, looking at no more than `available` bytes.
 int extraBytesAt(const char *p, qsizetype available)
@@ -46,7 +44,7 @@ qint64 countUtf8Characters(const char *text, qsizetype size, qsizetype end)
 {
     qint64 extraBytes = 0;
     qsizetype at = 0;
-    for (; at + blockSize + longestLookAhead <= end && at + blockSize <= size; at += blockSize)
+    for (; at + blockSize + utf8LongestLookAhead <= end && at + blockSize <= size; at += blockSize)
         extraBytes += extraBytesInBlock(text + at);
     for (; at < size; ++at)
         extraBytes += extraBytesAt(text + at, end - at);

@@ -11,6 +11,10 @@
 // `size` bytes are counted; the sequences that start among them may look at
 // the bytes up to `end`, which are there (`end` >= `size`): what lies at
 // `end` and beyond counts as cut off. Text read in parts counts each part
-// up to three bytes before its end with the part's end as `end`, and the
-// last part whole.
+// up to utf8LongestLookAhead bytes before its end with the part's end as
+// `end`, and the last part whole.
 qint64 countUtf8Characters(const char *text, qsizetype size, qsizetype end);
+
+// The most bytes a sequence takes beyond its lead byte: what a part read
+// before the next keeps back.
+constexpr qsizetype utf8LongestLookAhead = 3;
