@@ -468,10 +468,12 @@ void TestSearchRun::searchesLeaveNoFolderOpen()
     SearchBench bench;
     bench.query.text = contentText;
     bench.search(tree.path());
+    // Fewer is fine: a folder still read ahead from the first search may
+    // have been open when it was counted.
     const int afterOne = settledOpenDescriptors();
     for (int search = 0; search < 3; ++search)
         bench.search(tree.path());
-    QCOMPARE(settledOpenDescriptors(), afterOne);
+    QCOMPARE_LE(settledOpenDescriptors(), afterOne);
     QCOMPARE(bench.rows.size(), contentText.isEmpty() ? 3 * folders : 2 * folders);
 }
 
