@@ -109,6 +109,8 @@ void TestContentTest::find_data()
     row("wildcards are plain", "abc a*c", "a*c", false, 5);
     row("multibyte before", "äöü abc", "abc", false, 5);
     row("many multibyte before", "€€€€€€€€€€abc", "abc", false, 11);
+    row("multibyte after an ASCII start", "0123456789ab€€cdefgh mnop", "mnop", false, 22);
+    row("multibyte just before the needle", "0123456789abcdefg€mnop", "€mnop", false, 18);
     row("non-BMP before",
         "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
         "abc",
@@ -491,6 +493,9 @@ void TestContentTest::findBytesAgreesWithPlainSearch_data()
     QTest::newRow("longer than the text") << QByteArray("short") << QByteArray("shorter");
     QTest::newRow("bytes above 127") << filler + "\xff\xfe\x80" << QByteArray("\xfe\x80");
     QTest::newRow("absent") << filler + filler << QByteArray("needle");
+    QTest::newRow("absent, a character above ASCII") << filler + "\xc3\xa9" + filler << QByteArray("needle");
+    QTest::newRow("absent, long needle, a byte above 127 near the end")
+        << QByteArray(70, '.') + '\x80' + ".." << QByteArray("abcdefghijkl");
     QTest::newRow("empty needle") << filler << QByteArray();
     QTest::newRow("capitals") << filler + "NeEdLe_77" + filler << QByteArray("NEEDLE_77");
     QTest::newRow("rare bytes far apart") << filler + "q....z" + filler + "Q....Z" << QByteArray("Q....Z");
@@ -502,7 +507,8 @@ void TestContentTest::findBytesAgreesWithPlainSearch_data()
 // a block and in the tail left after the last block; the search ignoring
 // case against a plain search in the text with its letters lower-cased.
 // Both widths of block are tried where the processor has the wider, as the
-// search takes only the one.
+// search takes only the one. Where the needle is not there, the search
+// tells whether the text is all ASCII.
 void TestContentTest::findBytesAgreesWithPlainSearch()
 {
     QFETCH(QByteArray, text);
@@ -516,11 +522,22 @@ void TestContentTest::findBytesAgreesWithPlainSearch()
     const auto placeIn = [](QByteArrayView haystack, const char *hit) {
         return hit ? size_t(hit - haystack.data()) : std::string_view::npos;
     };
+    const auto asciiIn = [](QByteArrayView bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 128; });
+    };
+    // Set to the wrong answer first, so that a search that leaves it is caught.
+    bool allAscii = false;
+    const auto checkAsciiNoted = [&](QByteArrayView haystack, const char *hit) {
+        if (!hit)
+            QCOMPARE(allAscii, asciiIn(haystack));
+        allAscii = !asciiIn(haystack);
+    };
     std::vector<RarePairFinder> finders{findByRarePair};
     if (const RarePairFinder wide = wideRarePairFinder())
         finders.push_back(wide);
     for (qsizetype from = 0; from <= text.size(); ++from) {
         const QByteArrayView rest = QByteArrayView(text).sliced(from);
+        allAscii = !asciiIn(rest);
         const size_t expected = expectedIn(rest, needle);
         QCOMPARE(placeIn(rest, findBytes(rest.data(), size_t(rest.size()), needle.constData(), size_t(needle.size()))),
                  expected);
@@ -531,11 +548,21 @@ void TestContentTest::findBytesAgreesWithPlainSearch()
                  expectedIgnoringCase);
         if (needle.size() < 2)
             continue;
+        const char *hit =
+            findBytes(rest.data(), size_t(rest.size()), needle.constData(), size_t(needle.size()), &allAscii);
+        checkAsciiNoted(rest, hit);
+        hit = findBytesIgnoringAsciiCase(rest.data(), size_t(rest.size()), lowerNeedle.constData(),
+                                         size_t(lowerNeedle.size()), &allAscii);
+        checkAsciiNoted(rest, hit);
         for (const RarePairFinder find : finders) {
             const RarePairNeedle exact = rarePairNeedle(needle.constData(), size_t(needle.size()), false);
-            QCOMPARE(placeIn(rest, find(rest.data(), size_t(rest.size()), exact)), expected);
+            hit = find(rest.data(), size_t(rest.size()), exact, &allAscii);
+            QCOMPARE(placeIn(rest, hit), expected);
+            checkAsciiNoted(rest, hit);
             const RarePairNeedle caseless = rarePairNeedle(lowerNeedle.constData(), size_t(lowerNeedle.size()), true);
-            QCOMPARE(placeIn(rest, find(rest.data(), size_t(rest.size()), caseless)), expectedIgnoringCase);
+            hit = find(rest.data(), size_t(rest.size()), caseless, &allAscii);
+            QCOMPARE(placeIn(rest, hit), expectedIgnoringCase);
+            checkAsciiNoted(rest, hit);
         }
     }
 }

@@ -59,9 +59,9 @@ RarePairNeedle rarePairNeedle(const char *needle, std::size_t needleSize, bool i
     return {needle, needleSize, ignoringCase, firstAt, thenAt};
 }
 
-const char *findByRarePair(const char *haystack, std::size_t size, const RarePairNeedle &needle)
+const char *findByRarePair(const char *haystack, std::size_t size, const RarePairNeedle &needle, bool *allAscii)
 {
-    return RarePairSearch::find<Block>(haystack, size, needle, [](auto mask) { return bitsOf(mask); });
+    return RarePairSearch::find<Block>(haystack, size, needle, allAscii, [](auto mask) { return bitsOf(mask); });
 }
 
 #ifdef TARN_AVX2_SEARCH
@@ -83,30 +83,34 @@ namespace {
 
 // The needle has at least two bytes.
 const char *findInBlocks(const char *haystack, std::size_t size, const char *needle, std::size_t needleSize,
-                         bool ignoringCase)
+                         bool ignoringCase, bool *allAscii)
 {
     static const RarePairFinder bestFinder = [] {
         const RarePairFinder wide = wideRarePairFinder();
         return wide ? wide : findByRarePair;
     }();
-    if (needleSize > size)
+    if (needleSize > size) {
+        if (allAscii)
+            *allAscii = RarePairSearch::allAsciiBytes(haystack, size);
         return nullptr;
-    return bestFinder(haystack, size, rarePairNeedle(needle, needleSize, ignoringCase));
+    }
+    return bestFinder(haystack, size, rarePairNeedle(needle, needleSize, ignoringCase), allAscii);
 }
 
 } // namespace
 
-const char *findBytes(const char *haystack, std::size_t size, const char *needle, std::size_t needleSize)
+const char *findBytes(const char *haystack, std::size_t size, const char *needle, std::size_t needleSize,
+                      bool *allAscii)
 {
     if (needleSize == 0)
         return haystack;
     if (needleSize == 1)
         return static_cast<const char *>(std::memchr(haystack, static_cast<unsigned char>(*needle), size));
-    return findInBlocks(haystack, size, needle, needleSize, false);
+    return findInBlocks(haystack, size, needle, needleSize, false, allAscii);
 }
 
 const char *findBytesIgnoringAsciiCase(const char *haystack, std::size_t size, const char *lowerNeedle,
-                                       std::size_t needleSize)
+                                       std::size_t needleSize, bool *allAscii)
 {
     if (needleSize == 0)
         return haystack;
@@ -116,5 +120,5 @@ const char *findBytesIgnoringAsciiCase(const char *haystack, std::size_t size, c
             std::find_if(haystack, end, [lowerNeedle](char c) { return lowerAsciiLetter(c) == *lowerNeedle; });
         return found == end ? nullptr : found;
     }
-    return findInBlocks(haystack, size, lowerNeedle, needleSize, true);
+    return findInBlocks(haystack, size, lowerNeedle, needleSize, true, allAscii);
 }

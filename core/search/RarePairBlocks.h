@@ -32,6 +32,15 @@ bool sameBytes(const char *text, const RarePairNeedle &needle)
     return true;
 }
 
+bool allAsciiBytes(const char *bytes, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) > 127)
+            return false;
+    }
+    return true;
+}
+
 template <class Vector>
 Vector loadVector(const char *bytes)
 {
@@ -67,8 +76,12 @@ struct ByteFilter {
 
 // Where the needle first is in `haystack`, or null. `bitsOf(Vector)` gives
 // one bit a byte of a comparison's result, the first byte the lowest bit.
-template <class Vector, bool IgnoringCase, class BitsOf>
-const char *find(const char *haystack, std::size_t size, const RarePairNeedle &needle, BitsOf bitsOf)
+// With `NotingAscii`, where the needle is not found, `*allAscii` is set to
+// whether every byte of the haystack is ASCII: the blocks pass through the
+// registers anyway, so that a caller that must count the characters before
+// a later match spares itself a pass over them.
+template <class Vector, bool IgnoringCase, bool NotingAscii, class BitsOf>
+const char *find(const char *haystack, std::size_t size, const RarePairNeedle &needle, bool *allAscii, BitsOf bitsOf)
 {
     constexpr std::size_t width = sizeof(Vector);
     const ByteFilter<Vector, IgnoringCase> first(needle, needle.firstAt);
@@ -86,34 +99,55 @@ const char *find(const char *haystack, std::size_t size, const RarePairNeedle &n
         }
         return nullptr;
     };
+    Vector bytesSeen{}; // the bytes of the blocks searched, ORed
+    const auto notFound = [&](std::size_t blocksEnd) -> const char * {
+        if constexpr (NotingAscii)
+            *allAscii = bitsOf(Vector(bytesSeen > 127)) == 0 && allAsciiBytes(haystack + blocksEnd, size - blocksEnd);
+        return nullptr;
+    };
     // A block of places whose needles all lie within the haystack.
     const std::size_t span = width + needle.size - 1;
     std::size_t at = 0;
-    for (; at + span <= size; at += width) {
-        if (const auto candidates = candidatesAt(at)) {
-            if (const char *place = confirmed(at, candidates))
+    while (at + span <= size) {
+        // The blocks without a candidate, in a loop without a call, which
+        // keeps its vectors in registers.
+        decltype(candidatesAt(at)) candidates = 0;
+        for (; at + span <= size && candidates == 0; at += width) {
+            if constexpr (NotingAscii)
+                bytesSeen |= loadVector<Vector>(haystack + at);
+            candidates = candidatesAt(at);
+        }
+        if (candidates != 0) {
+            if (const char *place = confirmed(at - width, candidates))
                 return place;
         }
     }
     if (size >= span) {
         // The places left, in one last block that ends with the haystack's
         // last place; those it shares with the block before fail again.
-        return at + needle.size > size ? nullptr : confirmed(size - span, candidatesAt(size - span));
+        const char *place = at + needle.size > size ? nullptr : confirmed(size - span, candidatesAt(size - span));
+        return place ? place : notFound(at);
     }
-    for (; at + needle.size <= size; ++at) {
-        if (sameBytes(haystack + at, needle))
-            return haystack + at;
+    for (std::size_t place = 0; place + needle.size <= size; ++place) {
+        if (sameBytes(haystack + place, needle))
+            return haystack + place;
     }
-    return nullptr;
+    return notFound(0);
 }
 
-// The search by the needle's way of comparing.
+// The search by the needle's way of comparing, noting whether the haystack
+// is all ASCII where `allAscii` is not null.
 template <class Vector, class BitsOf>
-const char *find(const char *haystack, std::size_t size, const RarePairNeedle &needle, BitsOf bitsOf)
+const char *find(const char *haystack, std::size_t size, const RarePairNeedle &needle, bool *allAscii, BitsOf bitsOf)
 {
+    if (allAscii) {
+        if (needle.ignoringCase)
+            return find<Vector, true, true>(haystack, size, needle, allAscii, bitsOf);
+        return find<Vector, false, true>(haystack, size, needle, allAscii, bitsOf);
+    }
     if (needle.ignoringCase)
-        return find<Vector, true>(haystack, size, needle, bitsOf);
-    return find<Vector, false>(haystack, size, needle, bitsOf);
+        return find<Vector, true, false>(haystack, size, needle, allAscii, bitsOf);
+    return find<Vector, false, false>(haystack, size, needle, allAscii, bitsOf);
 }
 
 } // namespace RarePairSearch
@@ -121,4 +155,4 @@ const char *find(const char *haystack, std::size_t size, const RarePairNeedle &n
 
 // The search with 32-byte vectors, in the file built for processors with
 // AVX2 (RarePairSearchAvx2.cpp); call it only where the processor has it.
-const char *findByRarePairAvx2(const char *haystack, std::size_t size, const RarePairNeedle &needle);
+const char *findByRarePairAvx2(const char *haystack, std::size_t size, const RarePairNeedle &needle, bool *allAscii);

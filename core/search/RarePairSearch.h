@@ -18,9 +18,13 @@ struct RarePairNeedle {
 RarePairNeedle rarePairNeedle(const char *needle, std::size_t needleSize, bool ignoringCase);
 
 // Where the needle first is in `haystack`, or null: sixteen places at once.
-const char *findByRarePair(const char *haystack, std::size_t size, const RarePairNeedle &needle);
+// Where it is not found, `allAscii`, unless null, is set to whether every
+// byte of the haystack is ASCII.
+const char *findByRarePair(const char *haystack, std::size_t size, const RarePairNeedle &needle,
+                           bool *allAscii = nullptr);
 
-using RarePairFinder = const char *(*)(const char *haystack, std::size_t size, const RarePairNeedle &needle);
+using RarePairFinder = const char *(*)(const char *haystack, std::size_t size, const RarePairNeedle &needle,
+                                       bool *allAscii);
 
 // The same 32 places at once, where the program was built for it and the
 // processor has AVX2; null otherwise.

@@ -14,7 +14,8 @@ unsigned bitsOf(WideBlock mask)
 
 } // namespace
 
-const char *findByRarePairAvx2(const char *haystack, std::size_t size, const RarePairNeedle &needle)
+const char *findByRarePairAvx2(const char *haystack, std::size_t size, const RarePairNeedle &needle, bool *allAscii)
 {
-    return RarePairSearch::find<WideBlock>(haystack, size, needle, [](WideBlock mask) { return bitsOf(mask); });
+    return RarePairSearch::find<WideBlock>(haystack, size, needle, allAscii,
+                                           [](WideBlock mask) { return bitsOf(mask); });
 }

@@ -68,9 +68,13 @@ qint64 SearchStream::seek(QByteArrayView piece, ByteFinder find)
     if (piece.isEmpty())
         return cursor_;
     for (;;) {
-        const char *hit = find(at(cursor_), size_t(endOffset() - cursor_), piece.data(), size_t(piece.size()));
+        bool allAscii = false;
+        const char *hit =
+            find(at(cursor_), size_t(endOffset() - cursor_), piece.data(), size_t(piece.size()), &allAscii);
         if (hit)
             return offset_ + (hit - at(offset_));
+        if (allAscii && cursor_ <= asciiUpTo_)
+            asciiUpTo_ = endOffset();
         // Keep what could be the start of a piece cut by the chunk end.
         if (!refill(std::max(cursor_, endOffset() - (piece.size() - 1))))
             return -1;
@@ -93,6 +97,12 @@ qint64 SearchStream::charactersBefore(qint64 offset)
         return converter_.characters() - TextConverter::charactersIn({at(offset), endOffset() - offset});
     if (offset_ == 0)
         return utf8CharactersIn({at(0), offset});
+    // The text before the window is gone; where it was all ASCII, only the
+    // window's part needs counting.
+    if (asciiUpTo_ >= offset_) {
+        const qint64 countFrom = std::min(asciiUpTo_, offset);
+        return countFrom + utf8CharactersIn({at(countFrom), offset - countFrom});
+    }
     return countUtf8CharactersFromStart(offset);
 }
 

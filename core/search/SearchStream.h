@@ -28,7 +28,7 @@ public:
     // moves past it.
     bool consume(QByteArrayView piece);
     using ByteFinder = const char *(*)(const char *haystack, std::size_t size, const char *needle,
-                                       std::size_t needleSize);
+                                       std::size_t needleSize, bool *allAscii);
     // The offset of the first `piece` at or after the cursor, or -1, as
     // `find` finds bytes (see ByteSearch.h); the cursor moves past it.
     qint64 skipPast(QByteArrayView piece, ByteFinder find = findBytes);
@@ -68,6 +68,9 @@ private:
     qsizetype end_ = 0;
     qint64 offset_ = 0; // ... and starts at this offset of the text
     qint64 cursor_ = 0;
+    // The text before this offset is all ASCII, as searches that found
+    // nothing in it saw: its characters are its bytes.
+    qint64 asciiUpTo_ = 0;
     QByteArrayView unconverted_; // read into buffers_.read but not converted yet
     bool finished_ = false;
 };
