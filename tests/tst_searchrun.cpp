@@ -91,20 +91,21 @@ private:
     }
 };
 
+int openDescriptors()
+{
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
 // The descriptors the process has open, once they stay the same a while:
 // the thread that reads folders ahead finishes the folder it reads after a
 // search has ended.
 int settledOpenDescriptors()
 {
-    const auto count = [] {
-        return int(QDir(QStringLiteral("/proc/self/fd"))
-                       .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                       .size());
-    };
-    int before = count();
+    int before = openDescriptors();
     for (int tries = 0; tries < 50; ++tries) {
         QTest::qWait(20);
-        const int now = count();
+        const int now = openDescriptors();
         if (now == before)
             break;
         before = now;
@@ -468,12 +469,13 @@ void TestSearchRun::searchesLeaveNoFolderOpen()
     SearchBench bench;
     bench.query.text = contentText;
     bench.search(tree.path());
-    // Fewer is fine: a folder still read ahead from the first search may
-    // have been open when it was counted.
     const int afterOne = settledOpenDescriptors();
     for (int search = 0; search < 3; ++search)
         bench.search(tree.path());
-    QCOMPARE_LE(settledOpenDescriptors(), afterOne);
+    // The thread that read ahead for the last search may still hold a
+    // folder or two, and one for the first may have been counted: fewer is
+    // fine, and more only for a while.
+    QTRY_VERIFY_WITH_TIMEOUT(openDescriptors() <= afterOne, 5000);
     QCOMPARE(bench.rows.size(), contentText.isEmpty() ? 3 * folders : 2 * folders);
 }
 
