@@ -10,11 +10,14 @@
 #include "system/walk/FolderReader.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -146,6 +149,7 @@ private slots:
     void unreadableFolderIsSkipped();
     void specialFilesNeverBlock();
     void linkLoopsAreNotFollowed();
+    void folderMountedInsideItselfIsSearchedOnce();
     void folderWithManyEntries();
     void fileOverTwoGiB();
     void deepTree();
@@ -529,6 +533,25 @@ void TestSearchRun::linkLoopsAreNotFollowed()
     SearchBench bench;
     bench.search(tree.path());
     QCOMPARE(sorted(bench.rowNames()), QStringList({"f", "file-link"}));
+}
+
+// A folder mounted inside itself is the same folder a level down: the walk
+// and the thread that reads ahead of it pass it over.
+void TestSearchRun::folderMountedInsideItselfIsSearchedOnce()
+{
+    TestTree tree;
+    tree.file("a/f.txt");
+    tree.file("a/loop/hidden by the mount.txt");
+    const QByteArray folder = tree.nativePath("a");
+    const QByteArray mountPoint = tree.nativePath("a/loop");
+    if (::mount(folder.constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr) != 0)
+        QSKIP("no right to mount a folder here");
+    // Before the tree goes, which would otherwise go round the loop.
+    const auto unmount = qScopeGuard([&] { QCOMPARE(::umount2(mountPoint.constData(), MNT_DETACH), 0); });
+    SearchBench bench;
+    bench.search(tree.path());
+    QCOMPARE(bench.rowNames(), QStringList{"f.txt"});
+    QCOMPARE(bench.rowFolders(), QStringList{tree.path("a/")});
 }
 
 void TestSearchRun::folderWithManyEntries()

@@ -9,7 +9,9 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,12 +36,21 @@ size_t namesOf(const FolderListing &listing)
 }
 
 using Frame = FolderReadAhead::WalkLevel;
+using FolderId = std::pair<dev_t, ino_t>;
 
-bool isAmong(const std::vector<Frame> &frames, const FolderListing &listing)
+FolderId idOf(const FolderListing &listing)
 {
-    return std::any_of(frames.begin(), frames.end(), [&listing](const Frame &frame) {
-        return frame.listing->device == listing.device && frame.listing->inode == listing.inode;
-    });
+    return {listing.device, listing.inode};
+}
+
+// Which folders the frames are, so that a folder that contains itself is
+// found at once at any depth.
+std::multiset<FolderId> idsOf(const std::vector<Frame> &frames)
+{
+    std::multiset<FolderId> ids;
+    for (const Frame &frame : frames)
+        ids.insert(idOf(*frame.listing));
+    return ids;
 }
 
 } // namespace
@@ -203,17 +214,21 @@ void FolderReadAhead::read(const std::shared_ptr<Shared> &shared, std::shared_pt
 // False when the search ends.
 bool FolderReadAhead::readInWalkOrder(Shared &shared, std::vector<WalkLevel> &frames, bool pseudoAllowed)
 {
+    std::multiset<FolderId> framesIds = idsOf(frames);
     while (!frames.empty()) {
         if (shared.factsHanded.load(std::memory_order_relaxed) || shared.walkMoved.load(std::memory_order_relaxed)) {
             std::unique_lock lock(shared.mutex);
             if (!waitHelping(shared, lock, [] { return true; }))
                 return false;
-            if (shared.walkMoved.load(std::memory_order_relaxed))
+            if (shared.walkMoved.load(std::memory_order_relaxed)) {
                 frames = takeWalkPlace(shared);
+                framesIds = idsOf(frames);
+            }
             continue;
         }
         Frame &frame = frames.back();
         if (frame.subFoldersLeft == 0) {
+            framesIds.erase(framesIds.find(idOf(*frame.listing)));
             frames.pop_back();
             continue;
         }
@@ -222,7 +237,7 @@ bool FolderReadAhead::readInWalkOrder(Shared &shared, std::vector<WalkLevel> &fr
         std::optional<FolderListing> child = FolderReader::readChild(*parent, name.data(), pseudoAllowed);
         // A folder that contains itself through a bind mount is left to the
         // walk, which lists nothing in it.
-        if (!child || isAmong(frames, *child))
+        if (!child || framesIds.count(idOf(*child)) > 0)
             continue;
         auto listing = std::make_shared<const FolderListing>(std::move(*child));
         {
@@ -240,6 +255,7 @@ bool FolderReadAhead::readInWalkOrder(Shared &shared, std::vector<WalkLevel> &fr
             shared.entries.push_back({parent, name, listing});
         }
         const size_t subFolders = listing->subFolders.size();
+        framesIds.insert(idOf(*listing));
         frames.push_back({std::move(listing), subFolders});
     }
     return true;
