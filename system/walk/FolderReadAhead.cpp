@@ -237,7 +237,7 @@ bool FolderReadAhead::readInWalkOrder(Shared &shared, std::vector<WalkLevel> &fr
         std::optional<FolderListing> child = FolderReader::readChild(*parent, name.data(), pseudoAllowed);
         // A folder that contains itself through a bind mount is left to the
         // walk, which lists nothing in it.
-        if (!child || framesIds.count(idOf(*child)) > 0)
+        if (!child || framesIds.contains(idOf(*child)))
             continue;
         auto listing = std::make_shared<const FolderListing>(std::move(*child));
         {
