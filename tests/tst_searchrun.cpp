@@ -546,7 +546,7 @@ void TestSearchRun::folderMountedInsideItselfIsSearchedOnce()
     const QByteArray mountPoint = tree.nativePath("a/loop");
     if (::mount(folder.constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr) != 0)
         QSKIP("no right to mount a folder here");
-    // Before the tree goes, which would otherwise go round the loop.
+    // Before the tree goes: a folder still mounted cannot be removed.
     const auto unmount = qScopeGuard([&] { QCOMPARE(::umount2(mountPoint.constData(), MNT_DETACH), 0); });
     SearchBench bench;
     bench.search(tree.path());

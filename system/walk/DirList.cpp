@@ -127,7 +127,7 @@ void DirList::push(std::optional<FolderListing> read)
 // Makes `listing`, whose folder the paths now name, the current folder.
 void DirList::push(std::shared_ptr<const FolderListing> listing)
 {
-    chainFolders_.insert({listing->device, listing->inode});
+    chainFolders_.insert(listing->id());
     chain_.push_back({std::move(listing), nativePath_.size(), path_.size()});
     emit Change();
 }
@@ -136,7 +136,7 @@ void DirList::popTo(size_t depth)
 {
     while (chain_.size() > depth) {
         const FolderListing &listing = *chain_.back().listing;
-        chainFolders_.erase(chainFolders_.find({listing.device, listing.inode}));
+        chainFolders_.erase(chainFolders_.find(listing.id()));
         chain_.pop_back();
     }
 }
@@ -213,5 +213,5 @@ bool DirList::isLevelPath(const Level &level, const QByteArray &nativePath) cons
 
 bool DirList::isAncestorFolder(const FolderListing &listing) const
 {
-    return chainFolders_.count({listing.device, listing.inode}) > 0;
+    return chainFolders_.contains(listing.id());
 }

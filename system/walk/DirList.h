@@ -77,7 +77,6 @@ private:
         qsizetype textLength = 0;
         size_t childEntered = 0; // by enterSubFolder, of the level below
     };
-    using FolderId = std::pair<dev_t, ino_t>;
 
     // Where the name starts when `nativePath` is a sub-folder of the
     // current folder; 0 otherwise.
@@ -99,7 +98,7 @@ private:
     // The folders from the first one set down to the current one, and
     // which folders they are.
     std::vector<Level> chain_;
-    std::multiset<FolderId> chainFolders_;
+    std::multiset<FolderListing::Id> chainFolders_;
     std::unique_ptr<FolderReadAhead> readAhead_;
     size_t readAheadStart_ = 0; // the level of chain_ it started from
     bool hiddenIncluded_ = false;

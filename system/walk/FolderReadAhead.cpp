@@ -36,20 +36,14 @@ size_t namesOf(const FolderListing &listing)
 }
 
 using Frame = FolderReadAhead::WalkLevel;
-using FolderId = std::pair<dev_t, ino_t>;
-
-FolderId idOf(const FolderListing &listing)
-{
-    return {listing.device, listing.inode};
-}
 
 // Which folders the frames are, so that a folder that contains itself is
 // found at once at any depth.
-std::multiset<FolderId> idsOf(const std::vector<Frame> &frames)
+std::multiset<FolderListing::Id> idsOf(const std::vector<Frame> &frames)
 {
-    std::multiset<FolderId> ids;
+    std::multiset<FolderListing::Id> ids;
     for (const Frame &frame : frames)
-        ids.insert(idOf(*frame.listing));
+        ids.insert(frame.listing->id());
     return ids;
 }
 
@@ -105,7 +99,7 @@ std::shared_ptr<const FolderListing> FolderReadAhead::take(const FolderListing &
         const std::lock_guard lock(shared_->mutex);
         std::deque<Shared::Entry> &entries = shared_->entries;
         const auto found = std::find_if(entries.begin(), entries.end(), [&](const Shared::Entry &entry) {
-            return entry.parent->inode == parent.inode && entry.parent->device == parent.device && entry.name == name;
+            return entry.parent->id() == parent.id() && entry.name == name;
         });
         if (found == entries.end())
             return nullptr;
@@ -214,7 +208,7 @@ void FolderReadAhead::read(const std::shared_ptr<Shared> &shared, std::shared_pt
 // False when the search ends.
 bool FolderReadAhead::readInWalkOrder(Shared &shared, std::vector<WalkLevel> &frames, bool pseudoAllowed)
 {
-    std::multiset<FolderId> framesIds = idsOf(frames);
+    std::multiset<FolderListing::Id> framesIds = idsOf(frames);
     while (!frames.empty()) {
         if (shared.factsHanded.load(std::memory_order_relaxed) || shared.walkMoved.load(std::memory_order_relaxed)) {
             std::unique_lock lock(shared.mutex);
@@ -228,7 +222,7 @@ bool FolderReadAhead::readInWalkOrder(Shared &shared, std::vector<WalkLevel> &fr
         }
         Frame &frame = frames.back();
         if (frame.subFoldersLeft == 0) {
-            framesIds.erase(framesIds.find(idOf(*frame.listing)));
+            framesIds.erase(framesIds.find(frame.listing->id()));
             frames.pop_back();
             continue;
         }
@@ -237,7 +231,7 @@ bool FolderReadAhead::readInWalkOrder(Shared &shared, std::vector<WalkLevel> &fr
         std::optional<FolderListing> child = FolderReader::readChild(*parent, name.data(), pseudoAllowed);
         // A folder that contains itself through a bind mount is left to the
         // walk, which lists nothing in it.
-        if (!child || framesIds.contains(idOf(*child)))
+        if (!child || framesIds.contains(child->id()))
             continue;
         auto listing = std::make_shared<const FolderListing>(std::move(*child));
         {
@@ -255,7 +249,7 @@ bool FolderReadAhead::readInWalkOrder(Shared &shared, std::vector<WalkLevel> &fr
             shared.entries.push_back({parent, name, listing});
         }
         const size_t subFolders = listing->subFolders.size();
-        framesIds.insert(idOf(*listing));
+        framesIds.insert(listing->id());
         frames.push_back({std::move(listing), subFolders});
     }
     return true;

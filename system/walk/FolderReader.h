@@ -9,6 +9,7 @@
 #include <ctime>
 #include <optional>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 struct FileFacts {
@@ -32,6 +33,11 @@ struct FolderListing {
     timespec changed{};
     NameList subFolders; // real folders, not links to them; sorted
     NameList files;      // regular files and links to them; sorted
+
+    // Which folder it is, on any path to it: a folder that contains itself
+    // (through a bind mount) has the same id a level down.
+    using Id = std::pair<dev_t, ino_t>;
+    Id id() const { return {device, inode}; }
 
     // Size and modification time of a regular file in the folder (links
     // followed); nothing for anything else or when it cannot be read.
