@@ -76,6 +76,7 @@ int main(int argc, char *argv[])
     form.txtSString->setText(parser.value(text));
     form.chkSCase->setChecked(parser.isSet(caseSensitive));
     form.chkSearch[parser.isSet(criteria) ? 1 : 0]->setChecked(true);
+    QCoreApplication::processEvents();
 
     const auto [userBefore, systemBefore] = processorMs();
     QElapsedTimer timer;
