@@ -47,7 +47,6 @@ void SearchRun::setExclusions(const QStringList &patterns)
 short SearchRun::run(const QString &folder, const QString &returnFolder)
 {
     filesExamined_ = 0;
-    prefetcher_ = std::make_unique<ContentPrefetcher>(prefetchWorkers());
     releaser_ = std::make_unique<ListingReleaser>();
     const short outcome = FolderWalk(dirList_, filList_, *this).run(folder, returnFolder);
     prefetchedFolder_.reset();
@@ -100,6 +99,9 @@ void SearchRun::selectFolderFiles()
     }
     // A single file leaves nothing to share.
     if (testsContent && shared.size() > 1) {
+        // A search of names alone never starts the workers.
+        if (!prefetcher_)
+            prefetcher_ = std::make_unique<ContentPrefetcher>(prefetchWorkers());
         prefetchedFolder_ = prefetcher_->prefetch(listing_, std::move(shared), query_);
     } else if (!testsContent && shared.size() >= leastFilesToShareFacts && dirList_.readsAhead()) {
         sharedFacts_ = std::make_shared<SharedFacts>(listing_, std::move(shared));
