@@ -45,7 +45,8 @@ quint64 ResultStore::storeName(QStringView name)
 {
     const qsizetype units = name.size();
     if (nameBlocks_.empty() || lastBlockUsed_ + units > nameBlockUnits) {
-        nameBlocks_.push_back(std::make_unique<char16_t[]>(size_t(std::max(units, nameBlockUnits))));
+        // Not cleared first: the block's memory is touched only as names fill it.
+        nameBlocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(std::max(units, nameBlockUnits))));
         lastBlockUsed_ = 0;
     }
     const quint64 at = quint64(nameBlocks_.size() - 1) << 32 | quint64(lastBlockUsed_);
