@@ -14,10 +14,13 @@
 #include <QTest>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -145,6 +148,8 @@ private slots:
     void factsAreThoseOfTheFilesWhenTheWalkComes();
     void searchesLeaveNoFolderOpen_data();
     void searchesLeaveNoFolderOpen();
+    void contentSearchLeavesAccessTimes_data();
+    void contentSearchLeavesAccessTimes();
     void vanishedFolderIsSkipped();
     void unreadableFolderIsSkipped();
     void specialFilesNeverBlock();
@@ -481,6 +486,37 @@ void TestSearchRun::searchesLeaveNoFolderOpen()
     // fine, and more only for a while.
     QTRY_VERIFY_WITH_TIMEOUT(openDescriptors() <= afterOne, 5000);
     QCOMPARE(bench.rows.size(), contentText.isEmpty() ? 3 * folders : 2 * folders);
+}
+
+void TestSearchRun::contentSearchLeavesAccessTimes_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::newRow("tested by the walk") << 1;
+    QTest::newRow("shared with the workers") << 12;
+}
+
+// Reading a file to search it does not mark it read. Its access time is
+// older than a day, which a mount with relative access times would update.
+void TestSearchRun::contentSearchLeavesAccessTimes()
+{
+    QFETCH(int, files);
+    TestTree tree;
+    const std::time_t now = std::time(nullptr);
+    const timespec times[2] = {{now - 2 * 86400, 0}, {now - 3 * 86400, 0}};
+    for (int file = 0; file < files; ++file) {
+        const QByteArray name = "f" + QByteArray::number(file) + ".txt";
+        tree.file(name, "hay needle");
+        QCOMPARE(utimensat(AT_FDCWD, tree.nativePath(name).constData(), times, 0), 0);
+    }
+    SearchBench bench;
+    bench.query.text = QStringLiteral("needle");
+    bench.search(tree.path());
+    QCOMPARE(bench.rows.size(), files);
+    for (int file = 0; file < files; ++file) {
+        struct stat info {};
+        QCOMPARE(stat(tree.nativePath("f" + QByteArray::number(file) + ".txt").constData(), &info), 0);
+        QCOMPARE(info.st_atim.tv_sec, times[0].tv_sec);
+    }
 }
 
 void TestSearchRun::vanishedFolderIsSkipped()

@@ -1,5 +1,6 @@
 #include "system/walk/FolderReader.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <dirent.h>
@@ -139,6 +140,7 @@ std::optional<FolderListing> listOpenFolder(int fd, bool pseudoAllowed, bool hid
     listing.inode = info.st_ino;
     listing.modified = info.st_mtim;
     listing.changed = info.st_ctim;
+    listing.keepsAccessTimes = info.st_uid == geteuid() || geteuid() == 0;
     if (parent && parent->device == listing.device) {
         listing.pseudoFileSystem = parent->pseudoFileSystem;
     } else {
@@ -169,7 +171,14 @@ std::optional<FileFacts> FolderListing::fileFacts(const char *name) const
 
 int FolderListing::openFile(const char *name) const
 {
-    return openat(folder.get(), name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (keepsAccessTimes) {
+        const int fd = openat(folder.get(), name, flags | O_NOATIME);
+        // Refused for a file that is not ours.
+        if (fd >= 0 || errno != EPERM)
+            return fd;
+    }
+    return openat(folder.get(), name, flags);
 }
 
 namespace FolderReader {

@@ -27,6 +27,9 @@ struct FolderListing {
     ino_t inode = 0;
     bool pseudoFileSystem = false; // proc, sysfs and the like
     bool hiddenIncluded = false;   // names that start with a dot listed too, here and below
+    // Whether files opened here are first asked to keep their access time:
+    // only their owner may ask, and in a folder of ours most files are ours.
+    bool keepsAccessTimes = false;
     // The folder's modification and change times before it was read: while
     // both stay the same, its entries are those listed.
     timespec modified{};
@@ -42,8 +45,9 @@ struct FolderListing {
     // Size and modification time of a regular file in the folder (links
     // followed); nothing for anything else or when it cannot be read.
     std::optional<FileFacts> fileFacts(const char *name) const;
-    // Opens a file of the folder for reading without ever blocking on it;
-    // -1 when it cannot be opened.
+    // Opens a file of the folder for reading without ever blocking on it,
+    // where it may without marking the file read (a mail reader tells new
+    // mail by it); -1 when it cannot be opened.
     int openFile(const char *name) const;
 };
 
