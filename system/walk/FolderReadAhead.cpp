@@ -27,6 +27,12 @@ namespace {
 constexpr size_t mostFoldersAhead = 128;
 constexpr size_t mostNamesAhead = 32768;
 
+// The folders the thread must be ahead of the walk to help with facts: a
+// walk that catches up lists its folder itself, and the thread then drops
+// what it read and starts again from there (one folder in nine on /usr
+// when it helped at any distance, one in 400 with this).
+constexpr size_t leastFoldersAheadToHelp = 8;
+
 // How long the thread looks out for facts to help with before it sleeps.
 constexpr auto factsWatchTime = std::chrono::microseconds(500);
 
@@ -58,8 +64,9 @@ struct FolderReadAhead::Shared {
 
     std::mutex mutex;
     std::condition_variable roomMade;
-    std::deque<Entry> entries; // in the order the walk enters the folders
-    size_t names = 0;          // in the listings of `entries`
+    std::deque<Entry> entries;             // in the order the walk enters the folders
+    std::atomic<size_t> entriesQueued = 0; // entries.size(), read without the lock
+    size_t names = 0;                      // in the listings of `entries`
     bool stopping = false;
     bool finished = false;
     // Facts of the folder the walk is at, to help with; `factsHanded`
@@ -86,6 +93,7 @@ FolderReadAhead::~FolderReadAhead()
         const std::lock_guard lock(shared_->mutex);
         shared_->stopping = true;
         shared_->entries.clear();
+        shared_->entriesQueued.store(0, std::memory_order_relaxed);
         shared_->names = 0;
     }
     shared_->roomMade.notify_all();
@@ -108,6 +116,7 @@ std::shared_ptr<const FolderListing> FolderReadAhead::take(const FolderListing &
             shared_->names -= namesOf(*passed->listing);
         listing = std::move(found->listing);
         entries.erase(entries.begin(), found + 1);
+        shared_->entriesQueued.store(entries.size(), std::memory_order_relaxed);
         halfEmpty = entries.size() <= mostFoldersAhead / 2 && shared_->names <= mostNamesAhead / 2;
     }
     // A reader waiting for room is woken once the queue is half empty, not
@@ -130,6 +139,7 @@ void FolderReadAhead::followWalk(std::vector<WalkLevel> place)
         shared_->walkPlace = std::move(place);
         shared_->walkMoved.store(true, std::memory_order_relaxed);
         shared_->entries.clear();
+        shared_->entriesQueued.store(0, std::memory_order_relaxed);
         shared_->names = 0;
     }
     shared_->roomMade.notify_one();
@@ -210,7 +220,9 @@ bool FolderReadAhead::readInWalkOrder(Shared &shared, std::vector<WalkLevel> &fr
 {
     std::multiset<FolderListing::Id> framesIds = idsOf(frames);
     while (!frames.empty()) {
-        if (shared.factsHanded.load(std::memory_order_relaxed) || shared.walkMoved.load(std::memory_order_relaxed)) {
+        const bool helpsWithFacts = shared.factsHanded.load(std::memory_order_relaxed)
+            && shared.entriesQueued.load(std::memory_order_relaxed) >= leastFoldersAheadToHelp;
+        if (helpsWithFacts || shared.walkMoved.load(std::memory_order_relaxed)) {
             std::unique_lock lock(shared.mutex);
             if (!waitHelping(shared, lock, [] { return true; }))
                 return false;
@@ -236,10 +248,12 @@ bool FolderReadAhead::readInWalkOrder(Shared &shared, std::vector<WalkLevel> &fr
         auto listing = std::make_shared<const FolderListing>(std::move(*child));
         {
             std::unique_lock lock(shared.mutex);
-            const bool room = waitHelping(shared, lock, [&] {
+            const auto hasRoom = [&] {
                 return shared.walkMoved.load(std::memory_order_relaxed) || shared.entries.empty()
                     || (shared.entries.size() < mostFoldersAhead && shared.names < mostNamesAhead);
-            });
+            };
+            // A listing read goes to the walk before any help with facts.
+            const bool room = (!shared.stopping && hasRoom()) || waitHelping(shared, lock, hasRoom);
             if (!room)
                 return false;
             // Read where the walk no longer goes.
@@ -247,6 +261,7 @@ bool FolderReadAhead::readInWalkOrder(Shared &shared, std::vector<WalkLevel> &fr
                 continue;
             shared.names += namesOf(*listing);
             shared.entries.push_back({parent, name, listing});
+            shared.entriesQueued.store(shared.entries.size(), std::memory_order_relaxed);
         }
         const size_t subFolders = listing->subFolders.size();
         framesIds.insert(listing->id());
