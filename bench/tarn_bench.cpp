@@ -76,6 +76,7 @@ int main(int argc, char *argv[])
     form.txtSString->setText(parser.value(text));
     form.chkSCase->setChecked(parser.isSet(caseSensitive));
     form.chkSearch[parser.isSet(criteria) ? 1 : 0]->setChecked(true);
+    // The fields are drawn before the click, as a user's typing is.
     QCoreApplication::processEvents();
 
     const auto [userBefore, systemBefore] = processorMs();

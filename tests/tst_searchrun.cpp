@@ -503,10 +503,10 @@ void TestSearchRun::contentSearchLeavesAccessTimes()
     TestTree tree;
     const std::time_t now = std::time(nullptr);
     const timespec times[2] = {{now - 2 * 86400, 0}, {now - 3 * 86400, 0}};
+    const auto nameOf = [](int file) { return "f" + QByteArray::number(file) + ".txt"; };
     for (int file = 0; file < files; ++file) {
-        const QByteArray name = "f" + QByteArray::number(file) + ".txt";
-        tree.file(name, "hay needle");
-        QCOMPARE(utimensat(AT_FDCWD, tree.nativePath(name).constData(), times, 0), 0);
+        tree.file(nameOf(file), "hay needle");
+        QCOMPARE(utimensat(AT_FDCWD, tree.nativePath(nameOf(file)).constData(), times, 0), 0);
     }
     SearchBench bench;
     bench.query.text = QStringLiteral("needle");
@@ -514,7 +514,7 @@ void TestSearchRun::contentSearchLeavesAccessTimes()
     QCOMPARE(bench.rows.size(), files);
     for (int file = 0; file < files; ++file) {
         struct stat info {};
-        QCOMPARE(stat(tree.nativePath("f" + QByteArray::number(file) + ".txt").constData(), &info), 0);
+        QCOMPARE(stat(tree.nativePath(nameOf(file)).constData(), &info), 0);
         QCOMPARE(info.st_atim.tv_sec, times[0].tv_sec);
     }
 }

@@ -29,8 +29,9 @@ constexpr size_t mostNamesAhead = 32768;
 
 // The folders the thread must be ahead of the walk to help with facts: a
 // walk that catches up lists its folder itself, and the thread then drops
-// what it read and starts again from there (one folder in nine on /usr
-// when it helped at any distance, one in 400 with this).
+// what it read and starts again from there. Helping at any distance, the
+// walk listed one folder in nine itself on many small folders and one in
+// twelve on /usr; one in 230 and one in 390 with this.
 constexpr size_t leastFoldersAheadToHelp = 8;
 
 // How long the thread looks out for facts to help with before it sleeps.
