@@ -80,6 +80,14 @@ struct FolderReadAhead::Shared {
     // `walkMoved` tells without the lock.
     std::vector<WalkLevel> walkPlace;
     std::atomic<bool> walkMoved = false;
+
+    // Under the lock: the listings read ahead go untaken.
+    void dropEntries()
+    {
+        entries.clear();
+        entriesQueued.store(0, std::memory_order_relaxed);
+        names = 0;
+    }
 };
 
 FolderReadAhead::FolderReadAhead(std::shared_ptr<const FolderListing> start, bool pseudoAllowed)
@@ -93,9 +101,7 @@ FolderReadAhead::~FolderReadAhead()
     {
         const std::lock_guard lock(shared_->mutex);
         shared_->stopping = true;
-        shared_->entries.clear();
-        shared_->entriesQueued.store(0, std::memory_order_relaxed);
-        shared_->names = 0;
+        shared_->dropEntries();
     }
     shared_->roomMade.notify_all();
 }
@@ -139,9 +145,7 @@ void FolderReadAhead::followWalk(std::vector<WalkLevel> place)
         const std::lock_guard lock(shared_->mutex);
         shared_->walkPlace = std::move(place);
         shared_->walkMoved.store(true, std::memory_order_relaxed);
-        shared_->entries.clear();
-        shared_->entriesQueued.store(0, std::memory_order_relaxed);
-        shared_->names = 0;
+        shared_->dropEntries();
     }
     shared_->roomMade.notify_one();
 }

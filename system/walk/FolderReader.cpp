@@ -125,6 +125,14 @@ void readEntries(FolderListing &listing)
     listing.files.sort();
 }
 
+// Whether files owned by `owner` may be opened without marking them read:
+// by their owner, or by root. The program never changes its user.
+bool mayKeepAccessTimes(uid_t owner)
+{
+    static const uid_t us = geteuid();
+    return owner == us || us == 0;
+}
+
 // `parent`, when given, is the folder this one was listed in: on the same
 // device it lies on the same file system, which need not be asked again.
 std::optional<FolderListing> listOpenFolder(int fd, bool pseudoAllowed, bool hiddenIncluded,
@@ -140,7 +148,7 @@ std::optional<FolderListing> listOpenFolder(int fd, bool pseudoAllowed, bool hid
     listing.inode = info.st_ino;
     listing.modified = info.st_mtim;
     listing.changed = info.st_ctim;
-    listing.keepsAccessTimes = info.st_uid == geteuid() || geteuid() == 0;
+    listing.keepsAccessTimes = mayKeepAccessTimes(info.st_uid);
     if (parent && parent->device == listing.device) {
         listing.pseudoFileSystem = parent->pseudoFileSystem;
     } else {
